@@ -1,0 +1,16 @@
+#include "engine/engine_error.hpp"
+
+namespace zentak::engine {
+
+std::string EngineError::printed() const {
+    const char* prefix = "";
+    switch (kind) {
+        case Kind::Parse: prefix = "parse: "; break;
+        case Kind::UnknownIndicator: prefix = "unknown indicator: "; break;
+        case Kind::BadSpec: prefix = "bad spec: "; break;
+        case Kind::Data: prefix = "data: "; break;
+    }
+    return prefix + message;
+}
+
+}  // namespace zentak::engine

@@ -1,0 +1,13 @@
+__version__: str
+
+class TimeMachine:
+    """A recorded-market time machine driven by JSON commands."""
+
+    def __init__(self, spec_json: str) -> None: ...
+    def command(self, cmd_json: str) -> str:
+        """Apply a command JSON and return the response JSON."""
+
+def version() -> str:
+    """The library version."""
+
+class ThreadAffinityError(BaseException): ...
