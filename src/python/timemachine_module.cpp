@@ -1,14 +1,235 @@
-// Placeholder module: version only. The TimeMachine class follows.
-#define PY_SSIZE_T_CLEAN
-#include <Python.h>
+// The _zentak_timemachine module: the TimeMachine handle and version().
+// Converts text in and out and maps engine errors to Python exceptions.
+
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "engine/time_machine.hpp"
+#include "python/py_ref.hpp"
 
 namespace {
-PyObject* version(PyObject*, PyObject*) noexcept { return PyUnicode_FromString("0.2.0"); }
-PyMethodDef methods[] = {{"version", version, METH_NOARGS, "version()\n--\n\nThe library version."},
-                         {nullptr, nullptr, 0, nullptr}};
-PyModuleDef_Slot slots[] = {{0, nullptr}};
-PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "_zentak_timemachine", nullptr, 0, methods, slots,
-                          nullptr, nullptr, nullptr};
+
+using zentak::engine::TimeMachine;
+using zentak::python::guarded;
+using zentak::python::PyRef;
+
+constexpr const char kVersion[] = "0.2.0";
+constexpr const char kTypeName[] = "_zentak_timemachine::PyTimeMachine";
+
+struct ModuleState {
+    PyObject* time_machine_type;
+    PyObject* internal_fault;
+};
+
+ModuleState* module_state(PyObject* module) {
+    return static_cast<ModuleState*>(PyModule_GetState(module));
+}
+
+struct PyTimeMachine {
+    PyObject_HEAD
+    TimeMachine* engine;
+    unsigned long owner_thread;
+    bool borrowed;
+};
+
+ModuleState* state_of(PyObject* self) {
+    return static_cast<ModuleState*>(PyType_GetModuleState(Py_TYPE(self)));
+}
+
+// UTF-8 of a str argument; a TypeError naming the argument otherwise.
+bool utf8_argument(PyObject* value, const char* function, const char* argument,
+                   std::string_view& out) {
+    if (!PyUnicode_Check(value)) {
+        PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be str, not %.200s", function,
+                     argument, Py_TYPE(value)->tp_name);
+        return false;
+    }
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(value, &size);
+    if (data == nullptr) return false;
+    out = std::string_view(data, static_cast<std::size_t>(size));
+    return true;
+}
+
+PyObject* time_machine_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) noexcept {
+    ModuleState* state = static_cast<ModuleState*>(PyType_GetModuleState(type));
+    return guarded(state->internal_fault, [&]() -> PyObject* {
+        static const char* keywords[] = {"spec_json", nullptr};
+        PyObject* spec_object = nullptr;
+        if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O:TimeMachine",
+                                         const_cast<char**>(keywords), &spec_object)) {
+            return nullptr;
+        }
+        std::string_view spec_json;
+        if (!utf8_argument(spec_object, "TimeMachine", "spec_json", spec_json)) return nullptr;
+        auto created = TimeMachine::create(spec_json);
+        if (!created) {
+            PyErr_SetString(PyExc_ValueError, created.error().printed().c_str());
+            return nullptr;
+        }
+        auto engine = std::make_unique<TimeMachine>(std::move(*created));
+        PyRef self = PyRef::steal(type->tp_alloc(type, 0));
+        if (!self) return nullptr;
+        auto* handle = reinterpret_cast<PyTimeMachine*>(self.get());
+        handle->engine = engine.release();
+        handle->owner_thread = PyThread_get_thread_ident();
+        handle->borrowed = false;
+        return self.release();
+    });
+}
+
+void time_machine_dealloc(PyObject* self) noexcept {
+    auto* handle = reinterpret_cast<PyTimeMachine*>(self);
+    PyTypeObject* type = Py_TYPE(self);
+    if (handle->engine != nullptr) {
+        if (handle->owner_thread == PyThread_get_thread_ident()) {
+            delete handle->engine;
+        } else {
+            // The handle belongs to its creating thread: report and leave its
+            // contents alone rather than release them here.
+            PyObject *saved_type, *saved_value, *saved_traceback;
+            PyErr_Fetch(&saved_type, &saved_value, &saved_traceback);
+            PyErr_SetString(PyExc_RuntimeError,
+                            "_zentak_timemachine::PyTimeMachine is unsendable, but is being "
+                            "dropped on another thread");
+            PyErr_WriteUnraisable(self);
+            PyErr_Restore(saved_type, saved_value, saved_traceback);
+        }
+        handle->engine = nullptr;
+    }
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+PyObject* time_machine_command(PyObject* self, PyObject* args, PyObject* kwargs) noexcept {
+    ModuleState* state = state_of(self);
+    return guarded(state->internal_fault, [&]() -> PyObject* {
+        static const char* keywords[] = {"cmd_json", nullptr};
+        PyObject* cmd_object = nullptr;
+        if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O:command", const_cast<char**>(keywords),
+                                         &cmd_object)) {
+            return nullptr;
+        }
+        auto* handle = reinterpret_cast<PyTimeMachine*>(self);
+        if (handle->owner_thread != PyThread_get_thread_ident()) {
+            PyErr_Format(state->internal_fault, "%s is unsendable, but sent to another thread",
+                         kTypeName);
+            return nullptr;
+        }
+        if (handle->borrowed) {
+            PyErr_SetString(PyExc_RuntimeError, "Already borrowed");
+            return nullptr;
+        }
+        struct Borrow {
+            bool& flag;
+            explicit Borrow(bool& f) : flag(f) { flag = true; }
+            ~Borrow() { flag = false; }
+        } borrow(handle->borrowed);
+
+        std::string_view cmd_json;
+        if (!utf8_argument(cmd_object, "command", "cmd_json", cmd_json)) return nullptr;
+        auto response = handle->engine->command(cmd_json);
+        if (!response) {
+            PyErr_SetString(PyExc_RuntimeError, response.error().printed().c_str());
+            return nullptr;
+        }
+        return PyUnicode_DecodeUTF8(response->data(), static_cast<Py_ssize_t>(response->size()),
+                                    "strict");
+    });
+}
+
+PyObject* module_version(PyObject*, PyObject*) noexcept { return PyUnicode_FromString(kVersion); }
+
+PyMethodDef time_machine_methods[] = {
+    {"command", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(time_machine_command)),
+     METH_VARARGS | METH_KEYWORDS,
+     "command($self, cmd_json)\n--\n\nApply a command JSON and return the response JSON."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+constexpr const char kClassDoc[] =
+    "TimeMachine(spec_json)\n--\n\n"
+    "A recorded-market time machine driven by JSON commands.\n"
+    "\n"
+    "`unsendable`: the handle caches the last report, so it is bound to the thread\n"
+    "that created it.";
+
+PyType_Slot time_machine_slots[] = {
+    {Py_tp_new, reinterpret_cast<void*>(time_machine_new)},
+    {Py_tp_dealloc, reinterpret_cast<void*>(time_machine_dealloc)},
+    {Py_tp_methods, time_machine_methods},
+    {Py_tp_doc, const_cast<char*>(kClassDoc)},
+    {0, nullptr},
+};
+
+PyType_Spec time_machine_spec = {
+    "_zentak_timemachine.TimeMachine",
+    sizeof(PyTimeMachine),
+    0,
+    Py_TPFLAGS_DEFAULT,
+    time_machine_slots,
+};
+
+int module_exec(PyObject* module) noexcept {
+    ModuleState* state = module_state(module);
+    state->time_machine_type = PyType_FromModuleAndSpec(module, &time_machine_spec, nullptr);
+    if (state->time_machine_type == nullptr) return -1;
+    if (PyModule_AddObject(module, "TimeMachine", Py_NewRef(state->time_machine_type)) < 0) {
+        Py_DECREF(state->time_machine_type);
+        return -1;
+    }
+    state->internal_fault = PyErr_NewExceptionWithDoc(
+        "_zentak_timemachine.InternalFault",
+        "A fault inside the module (a broken internal invariant or a misuse such as calling a\n"
+        "handle from another thread). Derived from BaseException: it is not an input error.",
+        PyExc_BaseException, nullptr);
+    if (state->internal_fault == nullptr) return -1;
+    if (PyModule_AddObject(module, "InternalFault", Py_NewRef(state->internal_fault)) < 0) {
+        Py_DECREF(state->internal_fault);
+        return -1;
+    }
+    return PyModule_AddStringConstant(module, "__version__", kVersion);
+}
+
+int module_traverse(PyObject* module, visitproc visit, void* arg) {
+    ModuleState* state = module_state(module);
+    Py_VISIT(state->time_machine_type);
+    Py_VISIT(state->internal_fault);
+    return 0;
+}
+
+int module_clear(PyObject* module) {
+    ModuleState* state = module_state(module);
+    Py_CLEAR(state->time_machine_type);
+    Py_CLEAR(state->internal_fault);
+    return 0;
+}
+
+void module_free(void* module) { module_clear(static_cast<PyObject*>(module)); }
+
+PyMethodDef module_methods[] = {
+    {"version", module_version, METH_NOARGS, "version()\n--\n\nThe library version."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyModuleDef_Slot module_slots[] = {
+    {Py_mod_exec, reinterpret_cast<void*>(module_exec)},
+    {0, nullptr},
+};
+
+PyModuleDef module_def = {
+    PyModuleDef_HEAD_INIT,
+    "_zentak_timemachine",
+    "Replay a recorded market-data log and see the market at any moment.",
+    sizeof(ModuleState),
+    module_methods,
+    module_slots,
+    module_traverse,
+    module_clear,
+    module_free,
+};
+
 }  // namespace
 
 PyMODINIT_FUNC PyInit__zentak_timemachine() { return PyModuleDef_Init(&module_def); }

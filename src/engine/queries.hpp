@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+
+#include "engine/engine_error.hpp"
+#include "engine/record_log.hpp"
+#include "engine/timeline_spec.hpp"
+
+namespace zentak::engine {
+
+// The report at one time, as JSON.
+std::expected<std::string, EngineError> report_at(const TimelineSpec& spec, const RecordLog& log,
+                                                  std::int64_t ts);
+
+// The reports at from, from + step, ... up to to, as a JSON array.
+std::expected<std::string, EngineError> play(const TimelineSpec& spec, const RecordLog& log,
+                                             std::int64_t from, std::int64_t to, std::int64_t step);
+
+}  // namespace zentak::engine

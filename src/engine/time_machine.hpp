@@ -1,0 +1,32 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "engine/engine_error.hpp"
+#include "engine/record_log.hpp"
+#include "engine/timeline_spec.hpp"
+
+namespace zentak::engine {
+
+// One replay handle: its fixed spec and its record log. Every answer is
+// folded afresh from the log; nothing else is kept between commands.
+class TimeMachine {
+public:
+    static std::expected<TimeMachine, EngineError> create(std::string_view spec_json);
+
+    // Applies one command JSON and answers its response JSON.
+    std::expected<std::string, EngineError> command(std::string_view cmd_json);
+
+    const TimelineSpec& spec() const { return spec_; }
+    const RecordLog& log() const { return log_; }
+
+private:
+    explicit TimeMachine(TimelineSpec spec) : spec_(std::move(spec)) {}
+
+    TimelineSpec spec_;
+    RecordLog log_;
+};
+
+}  // namespace zentak::engine

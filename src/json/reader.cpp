@@ -1,0 +1,735 @@
+#include "json/reader.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "json/number_format.hpp"
+
+namespace zentak::json {
+
+namespace {
+
+constexpr std::size_t kNoOffset = static_cast<std::size_t>(-1);
+
+bool is_blank(unsigned char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Well-formed UTF-8: no overlongs, no surrogates, nothing above U+10FFFF.
+bool valid_utf8(std::string_view s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i < len) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+// For a number text that does not fit a double: true when it is too large
+// (rather than too small).
+bool decimal_text_overflows(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    long long magnitude = 0;  // decimal exponent of the leading digit, plus one
+    bool seen_digit = false;
+    bool in_fraction = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            in_fraction = true;
+        } else if (!seen_digit) {
+            if (text[i] != '0') {
+                seen_digit = true;
+                if (!in_fraction) ++magnitude;
+            } else if (in_fraction) {
+                --magnitude;
+            }
+        } else if (!in_fraction) {
+            ++magnitude;
+        }
+    }
+    long long exponent = 0;
+    if (i < text.size()) {
+        ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        for (; i < text.size(); ++i) {
+            if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');
+        }
+        if (negative) exponent = -exponent;
+    }
+    return seen_digit && magnitude + exponent > 0;
+}
+
+// How an unexpected value is described in type errors.
+std::string describe_number(const Number& n) {
+    std::string out;
+    switch (n.kind) {
+        case Number::Kind::Unsigned:
+            out = "integer `";
+            append_u64(out, n.u);
+            break;
+        case Number::Kind::Signed:
+            out = "integer `";
+            append_i64(out, n.i);
+            break;
+        case Number::Kind::Float:
+            out = "floating point `";
+            append_float_described(out, n.f);
+            break;
+    }
+    out.push_back('`');
+    return out;
+}
+
+}  // namespace
+
+std::string position_suffix(std::string_view text, std::size_t offset) {
+    if (offset > text.size()) offset = text.size();
+    std::size_t line = 1;
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            line_start = i + 1;
+        }
+    }
+    std::string out = " at line ";
+    append_u64(out, line);
+    out += " column ";
+    append_u64(out, offset - line_start);
+    return out;
+}
+
+std::string Reader::error_text() const {
+    const std::size_t offset = error_.offset == kNoOffset ? pos_ : error_.offset;
+    return error_.message + position_suffix(text_, offset);
+}
+
+bool Reader::fail_at(std::string message, std::size_t offset) {
+    if (!failed_) {
+        failed_ = true;
+        error_.message = std::move(message);
+        error_.offset = offset;
+    }
+    return false;
+}
+
+bool Reader::fail_here(std::string message) { return fail_at(std::move(message), pos_); }
+
+bool Reader::fail_unpositioned(std::string message) {
+    return fail_at(std::move(message), kNoOffset);
+}
+
+bool Reader::peek_error(std::string message) {
+    return fail_at(std::move(message), at_end() ? text_.size() : pos_ + 1);
+}
+
+void Reader::fix_position_after(char closing) {
+    if (!failed_ || error_.offset != kNoOffset) return;
+    // Mirrors closing the container that was being read when the error was
+    // found: blanks are passed and a closing bracket (or, in an array, a
+    // comma and its blanks) is consumed before the position is taken.
+    skip_blanks();
+    if (peek_byte() == static_cast<unsigned char>(closing)) {
+        ++pos_;
+    } else if (closing == ']' && peek_byte() == ',') {
+        ++pos_;
+        skip_blanks();
+    }
+    error_.offset = pos_;
+}
+
+void Reader::skip_blanks() {
+    while (pos_ < text_.size() && is_blank(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+}
+
+bool Reader::take_colon() {
+    if (!pending_colon_) return true;
+    skip_blanks();
+    if (at_end()) return peek_error("EOF while parsing an object");
+    if (text_[pos_] != ':') return peek_error("expected `:`");
+    ++pos_;
+    pending_colon_ = false;
+    return true;
+}
+
+bool Reader::peek_value(ValueKind& kind) {
+    if (failed_ || !take_colon()) return false;
+    skip_blanks();
+    if (at_end()) return peek_error("EOF while parsing a value");
+    switch (text_[pos_]) {
+        case '{': kind = ValueKind::Object; return true;
+        case '[': kind = ValueKind::Array; return true;
+        case '"': kind = ValueKind::String; return true;
+        case 't':
+        case 'f': kind = ValueKind::Bool; return true;
+        case 'n': kind = ValueKind::Null; return true;
+        case '-':
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+            kind = ValueKind::Number;
+            return true;
+        default: return peek_error("expected value");
+    }
+}
+
+bool Reader::enter_nested() {
+    if (--depth_left_ == 0) return peek_error("recursion limit exceeded");
+    ++pos_;
+    first_[depth()] = true;
+    return true;
+}
+
+bool Reader::enter_object() {
+    ValueKind kind;
+    if (!peek_value(kind)) return false;
+    if (kind != ValueKind::Object) return fail_invalid_type("map");
+    return enter_nested();
+}
+
+bool Reader::enter_array() {
+    ValueKind kind;
+    if (!peek_value(kind)) return false;
+    if (kind != ValueKind::Array) return fail_invalid_type("a sequence");
+    return enter_nested();
+}
+
+bool Reader::next_key(std::string_view& key, bool& has_key) {
+    if (failed_) return false;
+    if (pending_colon_) {
+        // The previous key's value was never read: pass over it.
+        if (!skip_value()) return false;
+    }
+    skip_blanks();
+    if (at_end()) return peek_error("EOF while parsing an object");
+    unsigned char c = peek_byte();
+    if (c == '}') {
+        ++pos_;
+        leave_nested();
+        has_key = false;
+        return true;
+    }
+    if (first_[depth()]) {
+        first_[depth()] = false;
+        if (c != '"') return peek_error("key must be a string");
+    } else if (c == ',') {
+        ++pos_;
+        skip_blanks();
+        if (at_end()) return peek_error("EOF while parsing a value");
+        c = peek_byte();
+        if (c == '}') return peek_error("trailing comma");
+        if (c != '"') return peek_error("key must be a string");
+    } else {
+        return peek_error("expected `,` or `}`");
+    }
+    ++pos_;
+    if (!parse_string_body(key, true)) return false;
+    pending_colon_ = true;
+    has_key = true;
+    return true;
+}
+
+bool Reader::next_element(bool& has_element) {
+    if (failed_) return false;
+    skip_blanks();
+    if (at_end()) return peek_error("EOF while parsing a list");
+    const unsigned char c = peek_byte();
+    if (c == ']') {
+        ++pos_;
+        leave_nested();
+        has_element = false;
+        return true;
+    }
+    if (first_[depth()]) {
+        first_[depth()] = false;
+    } else if (c == ',') {
+        ++pos_;
+        skip_blanks();
+        if (at_end()) return peek_error("EOF while parsing a value");
+        if (peek_byte() == ']') return peek_error("trailing comma");
+    } else {
+        return peek_error("expected `,` or `]`");
+    }
+    has_element = true;
+    return true;
+}
+
+bool Reader::end_fixed_array() {
+    if (failed_) return false;
+    skip_blanks();
+    if (at_end()) return peek_error("EOF while parsing a list");
+    const unsigned char c = peek_byte();
+    if (c == ']') {
+        ++pos_;
+        leave_nested();
+        return true;
+    }
+    if (c == ',') {
+        ++pos_;
+        skip_blanks();
+        if (peek_byte() == ']' && !at_end()) return peek_error("trailing comma");
+    }
+    return peek_error("trailing characters");
+}
+
+bool Reader::parse_ident(std::string_view rest) {
+    for (char expected : rest) {
+        if (at_end()) return fail_here("EOF while parsing a value");
+        if (text_[pos_++] != expected) return fail_here("expected ident");
+    }
+    return true;
+}
+
+bool Reader::read_null() {
+    ValueKind kind;
+    if (!peek_value(kind)) return false;
+    if (kind != ValueKind::Null) return fail_invalid_type("unit");
+    ++pos_;
+    return parse_ident("ull");
+}
+
+bool Reader::read_bool(bool& value) {
+    ValueKind kind;
+    if (!peek_value(kind)) return false;
+    if (kind != ValueKind::Bool) return fail_invalid_type("a boolean");
+    value = text_[pos_++] == 't';
+    return parse_ident(value ? "rue" : "alse");
+}
+
+bool Reader::read_number(Number& value) {
+    ValueKind kind;
+    if (!peek_value(kind)) return false;
+    if (kind != ValueKind::Number) return fail_invalid_type("a number");
+    const bool negative = text_[pos_] == '-';
+    if (negative) ++pos_;
+    return parse_number_body(negative, value);
+}
+
+bool Reader::parse_number_body(bool negative, Number& value) {
+    const std::size_t start = negative ? pos_ - 1 : pos_;
+    if (at_end()) return fail_here("EOF while parsing a value");
+    const auto first = static_cast<unsigned char>(text_[pos_++]);
+    std::uint64_t magnitude = first - '0';
+    bool overflow = false;
+    if (first == '0') {
+        if (is_digit(peek_byte())) return peek_error("invalid number");
+    } else if (first >= '1' && first <= '9') {
+        while (is_digit(peek_byte())) {
+            const unsigned digit = text_[pos_++] - '0';
+            if (magnitude > (UINT64_MAX - digit) / 10) overflow = true;
+            magnitude = magnitude * 10 + digit;
+        }
+    } else {
+        return fail_here("invalid number");
+    }
+    bool is_float = overflow;
+    if (peek_byte() == '.') {
+        is_float = true;
+        ++pos_;
+        if (!is_digit(peek_byte())) {
+            return peek_error(at_end() ? "EOF while parsing a value" : "invalid number");
+        }
+        while (is_digit(peek_byte())) ++pos_;
+    }
+    if (peek_byte() == 'e' || peek_byte() == 'E') {
+        is_float = true;
+        ++pos_;
+        if (peek_byte() == '+' || peek_byte() == '-') ++pos_;
+        if (at_end()) return fail_here("EOF while parsing a value");
+        if (!is_digit(static_cast<unsigned char>(text_[pos_++]))) return fail_here("invalid number");
+        while (is_digit(peek_byte())) ++pos_;
+    }
+    value.text = text_.substr(start, pos_ - start);
+    if (!is_float) {
+        if (!negative) {
+            value.kind = Number::Kind::Unsigned;
+            value.u = magnitude;
+            return true;
+        }
+        if (magnitude <= static_cast<std::uint64_t>(INT64_MAX) + 1) {
+            value.kind = Number::Kind::Signed;
+            value.i = magnitude == 0 ? 0 : static_cast<std::int64_t>(0 - magnitude);
+            return true;
+        }
+    }
+    value.kind = Number::Kind::Float;
+    const char* begin = value.text.data();
+    const char* end = begin + value.text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, value.f);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small rounds to zero; too large is refused.
+        if (!decimal_text_overflows(value.text)) {
+            value.f = negative ? -0.0 : 0.0;
+            return true;
+        }
+        return fail_here("number out of range");
+    }
+    if (ec != std::errc() || ptr != end) return fail_here("invalid number");
+    if (std::isinf(value.f)) return fail_here("number out of range");
+    return true;
+}
+
+bool Reader::decode_hex_escape(std::uint16_t& unit) {
+    if (text_.size() - pos_ < 4) {
+        pos_ = text_.size();
+        return fail_here("EOF while parsing a string");
+    }
+    unsigned v = 0;
+    bool ok = true;
+    for (int k = 0; k < 4; ++k) {
+        const int h = hex_value(static_cast<unsigned char>(text_[pos_ + k]));
+        if (h < 0) ok = false;
+        v = (v << 4) | static_cast<unsigned>(h < 0 ? 0 : h);
+    }
+    pos_ += 4;
+    if (!ok) return fail_here("invalid escape");
+    unit = static_cast<std::uint16_t>(v);
+    return true;
+}
+
+bool Reader::parse_escape(bool validate) {
+    if (at_end()) return fail_here("EOF while parsing a string");
+    const char c = text_[pos_++];
+    switch (c) {
+        case '"': scratch_.push_back('"'); return true;
+        case '\\': scratch_.push_back('\\'); return true;
+        case '/': scratch_.push_back('/'); return true;
+        case 'b': scratch_.push_back('\b'); return true;
+        case 'f': scratch_.push_back('\f'); return true;
+        case 'n': scratch_.push_back('\n'); return true;
+        case 'r': scratch_.push_back('\r'); return true;
+        case 't': scratch_.push_back('\t'); return true;
+        case 'u': break;
+        default: return fail_here("invalid escape");
+    }
+    std::uint16_t n;
+    if (!decode_hex_escape(n)) return false;
+    if (validate && n >= 0xDC00 && n <= 0xDFFF) {
+        return fail_here("lone leading surrogate in hex escape");
+    }
+    for (;;) {
+        if (n < 0xD800 || n > 0xDBFF) {
+            append_utf8(scratch_, n);
+            return true;
+        }
+        const std::uint16_t lead = n;
+        for (char expected : {'\\', 'u'}) {
+            if (at_end()) return fail_here("EOF while parsing a string");
+            if (text_[pos_] != expected) {
+                if (validate) {
+                    ++pos_;
+                    return fail_here("unexpected end of hex escape");
+                }
+                append_utf8(scratch_, lead);
+                return true;
+            }
+            ++pos_;
+        }
+        std::uint16_t trail;
+        if (!decode_hex_escape(trail)) return false;
+        if (trail < 0xDC00 || trail > 0xDFFF) {
+            if (validate) return fail_here("lone leading surrogate in hex escape");
+            append_utf8(scratch_, lead);
+            n = trail;
+            continue;
+        }
+        append_utf8(scratch_, ((std::uint32_t(lead) - 0xD800) << 10 | (trail - 0xDC00)) + 0x10000);
+        return true;
+    }
+}
+
+bool Reader::parse_string_body(std::string_view& value, bool validate) {
+    const std::size_t start = pos_;
+    const std::size_t n = text_.size();
+    // Fast path: no escapes, the text itself is the value.
+    std::size_t i = pos_;
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(text_[i]);
+        if (c == '"' || c == '\\' || c < 0x20) break;
+        ++i;
+    }
+    if (i < n && text_[i] == '"') {
+        value = text_.substr(start, i - start);
+        pos_ = i + 1;
+        if (validate && !valid_utf8(value)) return fail_here("invalid unicode code point");
+        return true;
+    }
+    scratch_.assign(text_.data() + start, i - start);
+    pos_ = i;
+    for (;;) {
+        if (at_end()) return fail_here("EOF while parsing a string");
+        const auto c = static_cast<unsigned char>(text_[pos_]);
+        if (c == '"') {
+            ++pos_;
+            break;
+        }
+        if (c == '\\') {
+            ++pos_;
+            if (!parse_escape(validate)) return false;
+            continue;
+        }
+        if (c < 0x20) {
+            ++pos_;
+            return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
+        }
+        std::size_t j = pos_;
+        while (j < n) {
+            const auto d = static_cast<unsigned char>(text_[j]);
+            if (d == '"' || d == '\\' || d < 0x20) break;
+            ++j;
+        }
+        scratch_.append(text_.data() + pos_, j - pos_);
+        pos_ = j;
+    }
+    value = scratch_;
+    if (validate && !valid_utf8(value)) return fail_here("invalid unicode code point");
+    return true;
+}
+
+bool Reader::read_string(std::string_view& value) {
+    return read_string_typed(value, "a string");
+}
+
+bool Reader::read_string_typed(std::string_view& value, std::string_view wanted) {
+    ValueKind kind;
+    if (!peek_value(kind)) return false;
+    if (kind != ValueKind::String) return fail_invalid_type(wanted);
+    ++pos_;
+    return parse_string_body(value, true);
+}
+
+bool Reader::skip_value() {
+    if (failed_ || !take_colon()) return false;
+    // Iterative, so skipped values of any depth cost no stack.
+    std::vector<bool> open;  // true: object
+    for (;;) {
+        skip_blanks();
+        if (at_end()) return peek_error("EOF while parsing a value");
+        const unsigned char c = peek_byte();
+        bool opened = false;
+        switch (c) {
+            case 'n': ++pos_; if (!parse_ident("ull")) return false; break;
+            case 't': ++pos_; if (!parse_ident("rue")) return false; break;
+            case 'f': ++pos_; if (!parse_ident("alse")) return false; break;
+            case '"': {
+                ++pos_;
+                std::string_view ignored;
+                if (!parse_string_body(ignored, false)) return false;
+                break;
+            }
+            case '[':
+            case '{':
+                ++pos_;
+                open.push_back(c == '{');
+                opened = true;
+                break;
+            default:
+                if (c == '-' || is_digit(c)) {
+                    Number ignored;
+                    if (c == '-') ++pos_;
+                    if (!parse_number_body(c == '-', ignored)) return false;
+                    break;
+                }
+                return peek_error("expected value");
+        }
+        // Close whatever ends here, then stop at the next member or element.
+        bool accept_comma = !opened;
+        if (!opened && open.empty()) return true;
+        for (;;) {
+            skip_blanks();
+            const bool object = open.back();
+            if (at_end()) {
+                return peek_error(object ? "EOF while parsing an object" : "EOF while parsing a list");
+            }
+            const unsigned char d = peek_byte();
+            if (d == ',' && accept_comma) {
+                ++pos_;
+                break;
+            }
+            if (d == (object ? '}' : ']')) {
+                ++pos_;
+                open.pop_back();
+                if (open.empty()) return true;
+                accept_comma = true;
+                continue;
+            }
+            if (accept_comma) return peek_error(object ? "expected `,` or `}`" : "expected `,` or `]`");
+            break;
+        }
+        if (open.back()) {
+            skip_blanks();
+            if (at_end()) return peek_error("EOF while parsing an object");
+            if (peek_byte() != '"') return peek_error("key must be a string");
+            ++pos_;
+            std::string_view ignored;
+            if (!parse_string_body(ignored, false)) return false;
+            skip_blanks();
+            if (at_end()) return peek_error("EOF while parsing an object");
+            if (peek_byte() != ':') return peek_error("expected `:`");
+            ++pos_;
+        }
+    }
+}
+
+bool Reader::finish() {
+    if (failed_) return false;
+    skip_blanks();
+    if (!at_end()) return peek_error("trailing characters");
+    return true;
+}
+
+bool Reader::fail_invalid_type(std::string_view wanted) {
+    if (failed_ || !take_colon()) return false;
+    skip_blanks();
+    if (at_end()) return peek_error("EOF while parsing a value");
+    std::string found;
+    const unsigned char c = peek_byte();
+    switch (c) {
+        case 'n':
+            ++pos_;
+            if (!parse_ident("ull")) return false;
+            found = "unit value";
+            break;
+        case 't':
+        case 'f':
+            ++pos_;
+            if (!parse_ident(c == 't' ? "rue" : "alse")) return false;
+            found = c == 't' ? "boolean `true`" : "boolean `false`";
+            break;
+        case '"': {
+            ++pos_;
+            std::string_view s;
+            if (!parse_string_body(s, true)) return false;
+            found = "string ";
+            append_debug_string(found, s);
+            break;
+        }
+        case '[': found = "sequence"; break;
+        case '{': found = "map"; break;
+        default: {
+            if (c != '-' && !is_digit(c)) return peek_error("expected value");
+            Number n;
+            if (c == '-') ++pos_;
+            if (!parse_number_body(c == '-', n)) return false;
+            found = describe_number(n);
+        }
+    }
+    return fail_here("invalid type: " + found + ", expected " + std::string(wanted));
+}
+
+bool Reader::read_u64(std::uint64_t& value, std::string_view wanted) {
+    ValueKind kind;
+    if (!peek_value(kind)) return false;
+    if (kind != ValueKind::Number) return fail_invalid_type(wanted);
+    Number n;
+    if (!read_number(n)) return false;
+    switch (n.kind) {
+        case Number::Kind::Unsigned: value = n.u; return true;
+        case Number::Kind::Signed:
+            if (n.i == 0) {
+                value = 0;
+                return true;
+            }
+            return fail_here("invalid value: " + describe_number(n) + ", expected " +
+                             std::string(wanted));
+        case Number::Kind::Float: break;
+    }
+    return fail_here("invalid type: " + describe_number(n) + ", expected " + std::string(wanted));
+}
+
+bool Reader::read_i64(std::int64_t& value, std::string_view wanted) {
+    ValueKind kind;
+    if (!peek_value(kind)) return false;
+    if (kind != ValueKind::Number) return fail_invalid_type(wanted);
+    Number n;
+    if (!read_number(n)) return false;
+    switch (n.kind) {
+        case Number::Kind::Unsigned:
+            if (n.u <= static_cast<std::uint64_t>(INT64_MAX)) {
+                value = static_cast<std::int64_t>(n.u);
+                return true;
+            }
+            return fail_here("invalid value: " + describe_number(n) + ", expected " +
+                             std::string(wanted));
+        case Number::Kind::Signed: value = n.i; return true;
+        case Number::Kind::Float: break;
+    }
+    return fail_here("invalid type: " + describe_number(n) + ", expected " + std::string(wanted));
+}
+
+bool Reader::read_f64(double& value, std::string_view wanted) {
+    ValueKind kind;
+    if (!peek_value(kind)) return false;
+    if (kind != ValueKind::Number) return fail_invalid_type(wanted);
+    Number n;
+    if (!read_number(n)) return false;
+    value = number_as_double(n);
+    return true;
+}
+
+double number_as_double(const Number& n) {
+    switch (n.kind) {
+        case Number::Kind::Unsigned: return static_cast<double>(n.u);
+        case Number::Kind::Signed: return static_cast<double>(n.i);
+        case Number::Kind::Float: return n.f;
+    }
+    return n.f;
+}
+
+std::string describe_found(const Number& n) { return describe_number(n); }
+
+}  // namespace zentak::json

@@ -1,0 +1,137 @@
+#pragma once
+
+// A pull reader over one JSON text. It reads values straight into the
+// caller's types (no document tree) and reports the first error with the
+// message and byte offset that the " at line L column C" suffix is built from.
+//
+// Every reading function returns false on failure and leaves the error in
+// the reader; the first error sticks.
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zentak::json {
+
+inline constexpr int kNestingLimit = 128;
+
+// A JSON number as read: integers stay exact where 64 bits allow, anything
+// else (fractions, exponents, integers beyond 64 bits) is a double.
+struct Number {
+    enum class Kind { Unsigned, Signed, Float };
+    Kind kind = Kind::Unsigned;
+    std::uint64_t u = 0;  // Unsigned
+    std::int64_t i = 0;   // Signed (always negative, or -0 read as 0)
+    double f = 0.0;       // Float
+    std::string_view text;  // the number as written
+};
+
+enum class ValueKind { Null, Bool, Number, String, Array, Object };
+
+struct Error {
+    std::string message;
+    std::size_t offset = 0;  // byte offset the position suffix is computed from
+};
+
+double number_as_double(const Number& n);
+// "integer `5`", "floating point `2.5`": how a number is named in errors.
+std::string describe_found(const Number& n);
+
+// " at line L column C" for a byte offset into text.
+std::string position_suffix(std::string_view text, std::size_t offset);
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    std::string_view text() const { return text_; }
+    std::size_t offset() const { return pos_; }
+    bool failed() const { return failed_; }
+    const Error& error() const { return error_; }
+    // The error as printed: message plus position suffix.
+    std::string error_text() const;
+
+    // Skips blanks and tells what kind of value comes next; fails with
+    // "EOF while parsing a value" or "expected value".
+    bool peek_value(ValueKind& kind);
+
+    // Objects: enter_object, then next_key until it reports no more keys (it
+    // then has consumed the closing brace). The key text is valid until the
+    // next call.
+    bool enter_object();
+    bool next_key(std::string_view& key, bool& has_key);
+
+    // Arrays: enter_array, then next_element until it reports the end (the
+    // closing bracket is then consumed). For arrays read as fixed-size
+    // records, end_fixed_array consumes the rest after the last field.
+    bool enter_array();
+    bool next_element(bool& has_element);
+    bool end_fixed_array();
+
+    bool read_null();
+    bool read_bool(bool& value);
+    bool read_number(Number& value);
+    // Decoded string; valid until the next read.
+    bool read_string(std::string_view& value);
+    // Skips any value, checking its syntax.
+    bool skip_value();
+    // After the top-level value: only blanks may follow.
+    bool finish();
+
+    // Typed scalars with the standard type errors ("invalid type: <found>,
+    // expected <wanted>"). `wanted` is the expected-part text.
+    bool read_u64(std::uint64_t& value, std::string_view wanted = "u64");
+    bool read_i64(std::int64_t& value, std::string_view wanted = "i64");
+    bool read_f64(double& value, std::string_view wanted = "f64");
+    bool read_string_typed(std::string_view& value, std::string_view wanted = "a string");
+
+    // Fails with "invalid type: <what comes next>, expected <wanted>"; the
+    // value is read to describe it, so the position is after it (before it
+    // for arrays and objects).
+    bool fail_invalid_type(std::string_view wanted);
+    // Fails with a message at the current offset.
+    bool fail_here(std::string message);
+    bool fail_at(std::string message, std::size_t offset);
+    // An error found while interpreting values already read (a buffered
+    // object, a missing field): it takes its position when the enclosing
+    // container is closed by fix_position_after.
+    bool fail_unpositioned(std::string message);
+    void fix_position_after(char closing);
+
+private:
+    bool at_end() const { return pos_ >= text_.size(); }
+    // Next byte without consuming; 0 at the end (NUL bytes never start a
+    // token, so 0 works as the end marker where only token starts matter).
+    unsigned char peek_byte() const {
+        return at_end() ? 0 : static_cast<unsigned char>(text_[pos_]);
+    }
+    void skip_blanks();
+    // After a key, the colon is read by whatever reads the value; this lets
+    // the caller refuse a duplicate key before the colon.
+    bool take_colon();
+    // Errors at the byte about to be read ("peek" errors point one past it).
+    bool peek_error(std::string message);
+
+    bool enter_nested();
+    void leave_nested() { ++depth_left_; }
+    std::size_t depth() const { return static_cast<std::size_t>(kNestingLimit - depth_left_); }
+    bool parse_ident(std::string_view rest);
+    bool parse_number_body(bool negative, Number& value);
+    bool parse_string_body(std::string_view& value, bool validate);
+    bool parse_escape(bool validate);
+    bool decode_hex_escape(std::uint16_t& unit);
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    bool pending_colon_ = false;
+    int depth_left_ = kNestingLimit;
+    // Per open container: no element or key read yet.
+    std::bitset<kNestingLimit + 1> first_;
+    bool failed_ = false;
+    Error error_;
+    std::string scratch_;
+};
+
+}  // namespace zentak::json
