@@ -93,7 +93,9 @@ void time_machine_dealloc(PyObject* self) noexcept {
             PyErr_SetString(PyExc_RuntimeError,
                             "_zentak_timemachine::PyTimeMachine is unsendable, but is being "
                             "dropped on another thread");
-            PyErr_WriteUnraisable(self);
+            // No object is passed: the hook must not keep a handle that is
+            // being destroyed.
+            PyErr_WriteUnraisable(nullptr);
             PyErr_Restore(saved_type, saved_value, saved_traceback);
         }
         handle->engine = nullptr;
