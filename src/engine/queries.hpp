@@ -10,6 +10,10 @@
 
 namespace zentak::engine {
 
+// The largest number of reports one play may produce; each report holds
+// every symbol, so a larger series is refused before anything is folded.
+inline constexpr std::uint64_t kMaxPlayReports = 1'000'000;
+
 // The report at one time, as JSON.
 std::expected<std::string, EngineError> report_at(const TimelineSpec& spec, const RecordLog& log,
                                                   std::int64_t ts);

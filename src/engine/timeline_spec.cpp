@@ -36,7 +36,7 @@ bool read_indicator_ref(Reader& r, IndicatorRef& ref) {
         if (!r.next_element(more)) return false;
         if (!more) return true;
         if (!read_params(r, ref.params)) return false;
-        return r.end_fixed_array();
+        return r.end_fixed_array(2);
     }
     if (kind != ValueKind::Object) return r.fail_invalid_type("struct IndicatorRef");
     if (!r.enter_object()) return false;
@@ -104,7 +104,7 @@ bool read_spec(Reader& r, TimelineSpec& spec) {
             if (!more) return true;
             if (!read_field(r, spec, field)) return false;
         }
-        return r.end_fixed_array();
+        return r.end_fixed_array(std::size(kFieldNames));
     }
     if (kind != ValueKind::Object) return r.fail_invalid_type("struct TimelineSpec");
     if (!r.enter_object()) return false;

@@ -308,8 +308,25 @@ bool Reader::next_element(bool& has_element) {
     return true;
 }
 
-bool Reader::end_fixed_array() {
+bool Reader::end_fixed_array(std::size_t fields_read) {
     if (failed_) return false;
+    if (content_mode_) {
+        std::size_t total = fields_read;
+        for (;;) {
+            bool more;
+            if (!next_element(more)) return false;
+            if (!more) break;
+            ++total;
+            if (!skip_value()) return false;
+        }
+        if (total == fields_read) return true;
+        std::string message = "invalid length ";
+        append_u64(message, total);
+        message += ", expected ";
+        append_u64(message, fields_read);
+        message += fields_read == 1 ? " element in sequence" : " elements in sequence";
+        return fail_here(std::move(message));
+    }
     skip_blanks();
     if (at_end()) return peek_error("EOF while parsing a list");
     const unsigned char c = peek_byte();
@@ -552,10 +569,31 @@ bool Reader::read_string_typed(std::string_view& value, std::string_view wanted)
     return parse_string_body(value, true);
 }
 
-bool Reader::skip_value() {
+bool Reader::skip_value() { return skip_value_checked(false); }
+
+bool Reader::skip_buffered_value() { return skip_value_checked(true); }
+
+bool Reader::buffer_value(std::string_view& span) {
     if (failed_ || !take_colon()) return false;
-    // Iterative, so skipped values of any depth cost no stack.
+    skip_blanks();
+    const std::size_t start = pos_;
+    if (!skip_value_checked(true)) return false;
+    span = text_.substr(start, pos_ - start);
+    return true;
+}
+
+bool Reader::skip_value_checked(bool buffered) {
+    if (failed_ || !take_colon()) return false;
+    // Iterative, so skipped values of any depth cost no stack. A buffered
+    // value counts against the nesting limit and has its strings checked,
+    // as it will be read later; a value that is only skipped does not.
     std::vector<bool> open;  // true: object
+    const int depth_on_entry = depth_left_;
+    struct RestoreDepth {
+        int& depth;
+        int saved;
+        ~RestoreDepth() { depth = saved; }
+    } restore{depth_left_, depth_on_entry};
     for (;;) {
         skip_blanks();
         if (at_end()) return peek_error("EOF while parsing a value");
@@ -568,11 +606,12 @@ bool Reader::skip_value() {
             case '"': {
                 ++pos_;
                 std::string_view ignored;
-                if (!parse_string_body(ignored, false)) return false;
+                if (!parse_string_body(ignored, buffered)) return false;
                 break;
             }
             case '[':
             case '{':
+                if (buffered && --depth_left_ == 0) return peek_error("recursion limit exceeded");
                 ++pos_;
                 open.push_back(c == '{');
                 opened = true;
@@ -603,6 +642,7 @@ bool Reader::skip_value() {
             if (d == (object ? '}' : ']')) {
                 ++pos_;
                 open.pop_back();
+                if (buffered) ++depth_left_;
                 if (open.empty()) return true;
                 accept_comma = true;
                 continue;
@@ -616,7 +656,7 @@ bool Reader::skip_value() {
             if (peek_byte() != '"') return peek_error("key must be a string");
             ++pos_;
             std::string_view ignored;
-            if (!parse_string_body(ignored, false)) return false;
+            if (!parse_string_body(ignored, buffered)) return false;
             skip_blanks();
             if (at_end()) return peek_error("EOF while parsing an object");
             if (peek_byte() != ':') return peek_error("expected `:`");

@@ -68,15 +68,28 @@ public:
     // records, end_fixed_array consumes the rest after the last field.
     bool enter_array();
     bool next_element(bool& has_element);
-    bool end_fixed_array();
+    bool end_fixed_array(std::size_t fields_read);
+
+    // Content mode reads values that were already checked and buffered: an
+    // array longer than the fields read is then an invalid length rather
+    // than trailing characters.
+    void set_content_mode() { content_mode_ = true; }
+    bool content_mode() const { return content_mode_; }
+
+    // Skips a value for later reading, checking it fully (string contents,
+    // nesting limit) as if it were read now.
+    bool skip_buffered_value();
+    // The text of the next value, checked as by skip_buffered_value.
+    bool buffer_value(std::string_view& span);
 
     bool read_null();
     bool read_bool(bool& value);
     bool read_number(Number& value);
     // Decoded string; valid until the next read.
     bool read_string(std::string_view& value);
-    // Skips any value, checking its syntax.
+    // Skips any value, checking its syntax (no nesting limit).
     bool skip_value();
+    bool skip_value_checked(bool buffered);
     // After the top-level value: only blanks may follow.
     bool finish();
 
@@ -126,6 +139,7 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     bool pending_colon_ = false;
+    bool content_mode_ = false;
     int depth_left_ = kNestingLimit;
     // Per open container: no element or key read yet.
     std::bitset<kNestingLimit + 1> first_;
