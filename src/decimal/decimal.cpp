@@ -115,14 +115,46 @@ std::optional<Decimal> assemble(u128 core, std::int64_t zeros, std::int64_t scal
 
 enum class Form { Plain, Exponent, Either };
 
-std::optional<Decimal> parse_text(std::string_view text, Form form) noexcept {
+// Skips an optional '+' or '-'; true for '-'.
+inline bool take_sign(const char*& p, const char* end) noexcept {
+    if (p == end || (*p != '+' && *p != '-')) return false;
+    return *p++ == '-';
+}
+
+// The common text of a log, such as "-1234.5678": up to 19 digits, so the mantissa is every digit
+// in 64 bits and the scale is the fraction's length. Anything else is left to the general path.
+std::optional<Decimal> parse_short_plain(std::string_view text) noexcept {
     const char* p = text.data();
     const char* const end = p + text.size();
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
+    const bool negative = take_sign(p, end);
+    std::uint64_t m = 0;
+    unsigned digits = 0;
+    unsigned digits_before_point = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (digit <= 9) {
+            if (++digits > 19) return std::nullopt;
+            m = m * 10 + digit;
+        } else if (*p == '.' && !point) {
+            point = true;
+            digits_before_point = digits;
+        } else {
+            return std::nullopt;
+        }
     }
+    if (digits == 0) return std::nullopt;
+    // At most 19 digits, so the scale is at most 19 as well.
+    return Decimal::from_parts(m, point ? digits - digits_before_point : 0, negative);
+}
+
+std::optional<Decimal> parse_text(std::string_view text, Form form) noexcept {
+    if (form != Form::Exponent) {
+        if (const auto quick = parse_short_plain(text)) return quick;
+    }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = take_sign(p, end);
     u128 core = 0;
     std::int64_t zeros = 0;
     std::int64_t fraction_digits = 0;
@@ -146,11 +178,7 @@ std::optional<Decimal> parse_text(std::string_view text, Form form) noexcept {
     if (p != end) {
         if (form == Form::Plain || (*p != 'e' && *p != 'E')) return std::nullopt;
         ++p;
-        bool exponent_negative = false;
-        if (p != end && (*p == '+' || *p == '-')) {
-            exponent_negative = *p == '-';
-            ++p;
-        }
+        const bool exponent_negative = take_sign(p, end);
         if (p == end) return std::nullopt;
         // Saturates far beyond any exponent that could still give a representable value, so
         // that huge exponents fail (or give zero) instead of overflowing.
