@@ -16,13 +16,7 @@ import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
 
-DRIVER_DIR = os.environ.get("ZENTAK_CPP_TESTS_DIR")
-if not DRIVER_DIR:
-    pytest.skip(
-        "ZENTAK_CPP_TESTS_DIR is not set (configure with -DZENTAK_CPP_TESTS=ON and point it at "
-        "<build>/cpp_tests)",
-        allow_module_level=True,
-    )
+from cpp_drivers import driver_path
 
 MAX_MANTISSA = 2**96 - 1
 MAX_SCALE = 28
@@ -63,7 +57,7 @@ class Driver:
 
 @pytest.fixture(scope="module")
 def driver():
-    path = os.path.join(DRIVER_DIR, "decimal_driver")
+    path = driver_path("decimal_driver")
     assert os.access(path, os.X_OK), f"{path} is missing; build with -DZENTAK_CPP_TESTS=ON"
     d = Driver(path)
     yield d
