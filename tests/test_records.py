@@ -1,0 +1,206 @@
+"""Reading record lines: both forms of every record, the value kinds, and the
+exact errors with their positions."""
+
+import json
+
+import pytest
+
+from _zentak_timemachine import TimeMachine
+
+PAIR = {"base": "BTC", "quote": "USDT"}
+
+
+def load(text, spec="{}"):
+    handle = TimeMachine(spec)
+    response = json.loads(handle.command(json.dumps({"cmd": "load", "data": text})))
+    return handle, response
+
+
+def load_error(text):
+    with pytest.raises(RuntimeError) as error:
+        load(text)
+    return str(error.value)
+
+
+def entry(handle, ts=10**12, symbol="S"):
+    report = json.loads(handle.command(json.dumps({"cmd": "seek", "ts": ts})))
+    return report["symbols"][symbol]
+
+
+def market(**event):
+    return json.dumps({"ts": 1, "symbol": "S", "feed": {"kind": "market", **event}})
+
+
+TRADE = dict(type="trade", symbol=PAIR, price="100.5", quantity="0.25", aggressor="Buy", timestamp=7)
+TRADE_ROW = [{"price": 100.5, "qty": 0.25, "side": "buy", "ts": 7}]
+
+
+@pytest.mark.parametrize(
+    "line",
+    [
+        market(**TRADE),
+        # Tags anywhere, keys in any order, unknown keys of any shape skipped.
+        json.dumps({"feed": {"timestamp": 7, "aggressor": "Buy", "quantity": 0.25, "price": 100.5,
+                             "symbol": ["BTC", "USDT"], "type": "trade", "kind": "market", "x": [{}]},
+                    "symbol": "S", "ts": 1, "extra": {"a": [1, 2]}}),
+        # Array forms all the way down, enumeration as a one-key object.
+        json.dumps([1, "S", ["market", "trade", ["BTC", "USDT"], "100.50", 0.25, {"Buy": None}, 7]]),
+        # Exponent text and integer-valued decimals.
+        market(**{**TRADE, "price": "1.005e2", "quantity": "25e-2"}),
+    ],
+    ids=["canonical", "reordered", "array-forms", "exponent-text"],
+)
+def test_trade_forms_read_the_same(line):
+    handle, response = load(line)
+    assert response == {"first_ts": 1, "last_ts": 1, "loaded": 1, "ok": True}
+    assert entry(handle)["tape"] == TRADE_ROW
+
+
+@pytest.mark.parametrize(
+    "event",
+    [
+        dict(type="ticker", symbol=PAIR, last="1", bid="1", ask="2", volume="3", timestamp=1),
+        dict(type="book_delta", symbol=PAIR, first_update_id=1, final_update_id=0, bids=[], asks=[], timestamp=1),
+        dict(type="order_update", id="o1", symbol=PAIR, side="Sell", order_type="StopLimit",
+             status="PartiallyFilled", quantity="1", filled_quantity="0.5", price=None),
+        dict(type="order_update", id="o1", client_order_id="c", symbol=PAIR, side="Buy", order_type="Market",
+             status="New", quantity=1, filled_quantity=0, price="2", average_price=2.5),
+        dict(type="balance_update", asset="USDT", free="10", locked=0),
+        dict(type="subscribed", channel="trades"),
+        dict(type="disconnected", anything=[1, {"x": None}]),
+        dict(type="reconnected"),
+        dict(type="derivatives", Funding=dict(symbol=PAIR, rate="0.0001", mark_price=100, timestamp=1)),
+        dict(type="derivatives", OpenInterest=[["BTC", "USDT"], "5", 1]),
+        dict(type="derivatives", Liquidation=dict(symbol=PAIR, side="Sell", price=1, quantity=2, timestamp=3)),
+        dict(type="derivatives", LongShortRatio=dict(symbol=PAIR, long_size=1, short_size=2, timestamp=3)),
+        dict(type="derivatives", MarkIndex=dict(symbol=PAIR, mark_price=1, index_price=2, timestamp=3)),
+    ],
+    ids=lambda e: e["type"] + "".join(k for k in e if k[0].isupper()),
+)
+def test_other_events_are_accepted(event):
+    _, response = load(market(**event))
+    assert response["loaded"] == 1
+
+
+def test_decimals_are_exact():
+    lines = [
+        market(**{**TRADE, "price": 0.1, "quantity": 1e-7, "timestamp": 1}),
+        market(**{**TRADE, "price": "0.1", "quantity": "1e-7", "aggressor": {"Sell": None}, "timestamp": 2}),
+        market(**{**TRADE, "price": "79228162514264337593543950335", "quantity": 1, "timestamp": 3}),
+    ]
+    handle, _ = load("\n".join(lines))
+    state = entry(handle)
+    # 0.1 read from a JSON number is the decimal 0.1: both trades land in one footprint row.
+    assert state["footprint"] == [[7.922816251426434e28, 1.0, 0.0], [0.1, 1e-7, 1e-7]]
+
+
+@pytest.mark.parametrize(
+    "line, message",
+    [
+        ("5", "invalid type: integer `5`, expected struct Record at line 1 column 1"),
+        ('{"ts":1,"symbol":"S"}', "missing field `feed` at line 1 column 21"),
+        ('{"symbol":"S","feed":{"kind":"funding","rate":1,"mark_price":1}}', "missing field `ts` at line 1 column 64"),
+        ('[1,"S"]', "invalid length 2, expected struct Record with 3 elements at line 1 column 7"),
+        ('{"ts":1.0,"symbol":"S"}', "invalid type: floating point `1.0`, expected i64 at line 1 column 9"),
+        ('{"ts":"1"}', 'invalid type: string "1", expected i64 at line 1 column 9'),
+        ('{"ts":9223372036854775808}', "invalid value: integer `9223372036854775808`, expected i64 at line 1 column 25"),
+        ('{"ts":1,"ts":2}', "duplicate field `ts` at line 1 column 12"),
+        ('{"ts":1,"symbol":5}', "invalid type: integer `5`, expected a string at line 1 column 18"),
+        ('{"ts":1} {}', "missing field `symbol` at line 1 column 8"),
+        ('{"ts":1,"symbol":"S","feed":{"kind":"funding","rate":1,"mark_price":2}} {}',
+         "trailing characters at line 1 column 73"),
+        # The feed's own tag is read as it comes.
+        ('{"ts":1,"symbol":"S","feed":{"kind":"Market"}}',
+         "unknown variant `Market`, expected `market` or `funding` at line 1 column 44"),
+        ('{"ts":1,"symbol":"S","feed":{"kind":"funding","kind":"market"}}', "duplicate field `kind` at line 1 column 52"),
+        ('{"ts":1,"symbol":"S","feed":{"rate":1}}', "missing field `kind` at line 1 column 38"),
+        ('{"ts":1,"symbol":"S","feed":"funding"}',
+         'invalid type: string "funding", expected internally tagged enum Feed at line 1 column 37'),
+        # Errors found while interpreting the buffered feed point after the record.
+        ('{"ts":1,"symbol":"S","feed":{"kind":"funding","rate":"1","mark_price":2}}',
+         'invalid type: string "1", expected f64 at line 1 column 73'),
+        ('{"ts":1,"symbol":"S","feed":{"kind":"funding","rate":1}}', "missing field `mark_price` at line 1 column 56"),
+        ('{"ts":1,"symbol":"S","feed":["funding",1]}',
+         "invalid length 1, expected struct variant Feed::Funding with 2 elements at line 1 column 42"),
+        ('{"ts":1,"symbol":"S","feed":{"kind":"market"}}', "missing field `type` at line 1 column 46"),
+        ('{"ts":1,"symbol":"S","feed":{"kind":"market","type":"Trade"}}',
+         "unknown variant `Trade`, expected one of `trade`, `ticker`, `book_snapshot`, `book_delta`, "
+         "`order_update`, `balance_update`, `subscribed`, `disconnected`, `reconnected`, `derivatives` "
+         "at line 1 column 61"),
+        ('{"feed":{"kind":"market","type":"subscribed"},"ts":1,"symbol":"S"}',
+         "missing field `channel` at line 1 column 45"),
+    ],
+)
+def test_record_errors(line, message):
+    assert load_error("\n" + line) == "parse: line 2: " + message
+
+
+@pytest.mark.parametrize(
+    "changes, message",
+    [
+        ({"price": "1.2.3"}, 'invalid value: string "1.2.3", expected a Decimal type representing a fixed-point number'),
+        ({"price": "abc"}, 'invalid value: string "abc", expected a Decimal type representing a fixed-point number'),
+        ({"price": "0." + "0" * 28 + "1"},
+         'invalid value: string "0.00000000000000000000000000001", expected a Decimal type representing a fixed-point number'),
+        ({"price": "79228162514264337593543950336"},
+         'invalid value: string "79228162514264337593543950336", expected a Decimal type representing a fixed-point number'),
+        ({"price": 1e-30},
+         "invalid value: floating point `0.000000000000000000000000000001`, expected a Decimal type representing a "
+         "fixed-point number"),
+        ({"price": True}, "invalid type: boolean `true`, expected a Decimal type representing a fixed-point number"),
+        ({"price": None}, "invalid type: unit value, expected a Decimal type representing a fixed-point number"),
+        ({"aggressor": "buy"}, "unknown variant `buy`, expected `Buy` or `Sell`"),
+        ({"aggressor": 0}, "invalid type: integer `0`, expected string or map"),
+        ({"aggressor": {"Buy": None, "Sell": None}}, "invalid value: map, expected map with a single key"),
+        ({"symbol": "BTC/USDT"}, 'invalid type: string "BTC/USDT", expected struct Symbol'),
+        ({"symbol": ["BTC"]}, "invalid length 1, expected struct Symbol with 2 elements"),
+        ({"symbol": ["BTC", "USDT", "X"]}, "invalid length 3, expected 2 elements in sequence"),
+        ({"timestamp": -1.5}, "invalid type: floating point `-1.5`, expected i64"),
+        ({"quantity": "1", "timestamp": None}, "invalid type: unit value, expected i64"),
+    ],
+)
+def test_value_errors_point_after_the_record(changes, message):
+    line = market(**{**TRADE, **changes})
+    assert load_error(line) == f"parse: line 1: {message} at line 1 column {len(line)}"
+
+
+@pytest.mark.parametrize(
+    "event, message",
+    [
+        (dict(type="derivatives", Funding={}, MarkIndex={}), "invalid value: map, expected map with a single key"),
+        (dict(type="derivatives"), "invalid value: map, expected map with a single key"),
+        (dict(type="derivatives", funding={}),
+         "unknown variant `funding`, expected one of `Funding`, `OpenInterest`, `Liquidation`, `LongShortRatio`, "
+         "`MarkIndex`"),
+        (dict(type="derivatives", Liquidation=dict(symbol=PAIR, side="Short", price=1, quantity=1, timestamp=1)),
+         "unknown variant `Short`, expected `Buy` or `Sell`"),
+        (dict(type="book_delta", symbol=PAIR, first_update_id=-1, final_update_id=0, bids=[], asks=[], timestamp=1),
+         "invalid value: integer `-1`, expected u64"),
+        (dict(type="book_snapshot", symbol=PAIR, last_update_id=1, bids={}, asks=[], timestamp=1),
+         "invalid type: map, expected a sequence"),
+        (dict(type="order_update", id="o", symbol=PAIR, side="Buy", order_type="Limit", status="New", quantity=1),
+         "missing field `filled_quantity`"),
+        (dict(type="ticker", symbol=PAIR, last=1, last_=1, bid=1, ask=1, volume=1, timestamp=1, **{"type ": 1}), None),
+    ],
+)
+def test_event_errors(event, message):
+    line = market(**event)
+    if message is None:
+        assert load(line)[1]["loaded"] == 1
+    else:
+        assert load_error(line) == f"parse: line 1: {message} at line 1 column {len(line)}"
+
+
+def test_duplicate_keys_inside_a_feed_are_refused():
+    line = '{"ts":1,"symbol":"S","feed":{"kind":"market","type":"balance_update","asset":"A","free":1,"free":2,"locked":0}}'
+    assert load_error(line) == f"parse: line 1: duplicate field `free` at line 1 column {len(line)}"
+
+
+@pytest.mark.parametrize(
+    "text",
+    ["\x00", '{"ts":1,"symbol":"\x00"', '{"ts":1,"symbol":"\\ud800"}', "[" * 100_000,
+     '{"ts":1,"symbol":"S","feed":{"kind":"market","x":' + "[" * 200 + "}}", "x" * 5_000_000],
+    ids=["nul", "nul-in-string", "lone-surrogate", "deep", "deep-buffered", "huge-line"],
+)
+def test_hostile_lines_fail_cleanly(text):
+    assert load_error(text).startswith("parse: line 1: ")
