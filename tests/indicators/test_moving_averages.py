@@ -15,6 +15,12 @@ from _zentak_core import Indicator
 from walks import random_walk
 
 
+def assert_close(got, want, rel):
+    """Same answers where None, and values within `rel` of each other elsewhere."""
+    assert [g is None for g in got] == [w is None for w in want]
+    assert [g for g in got if g is not None] == pytest.approx([w for w in want if w is not None], rel=rel, abs=1e-9)
+
+
 def run(name, params, values):
     indicator = Indicator(name, params)
     return [indicator.update(x) for x in values]
@@ -255,11 +261,7 @@ REFERENCES = [
 @pytest.mark.parametrize("name, params, reference", REFERENCES, ids=[f"{r[0]}{r[1]}" for r in REFERENCES])
 def test_matches_naive_reference(name, params, reference):
     values = random_walk(11, 400)
-    got, want = run(name, params, values), reference(values)
-    assert [g is None for g in got] == [w is None for w in want]
-    for g, w in zip(got, want):
-        if w is not None:
-            assert g == pytest.approx(w, rel=1e-9, abs=1e-9)
+    assert_close(run(name, params, values), reference(values), rel=1e-9)
 
 
 @pytest.mark.parametrize(
@@ -311,7 +313,7 @@ def test_period_one_returns_each_input(name):
     ],
 )
 def test_hand_worked_values(name, params, values, expected):
-    assert run(name, params, values) == pytest.approx(expected, rel=1e-15)
+    assert_close(run(name, params, values), expected, rel=1e-15)
 
 
 def test_sma_recomputes_its_sum_exactly_every_16_windows():
