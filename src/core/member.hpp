@@ -1,0 +1,124 @@
+#pragma once
+
+// The shared update rules, written once: each adapter filters the input the
+// way its kind of member needs, then hands the member only what it may use.
+// Members are plain classes with `step(...)` and `warmup()`, so they compose
+// by value without virtual calls.
+
+#include <cmath>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "core/candle.hpp"
+#include "core/error.hpp"
+#include "core/indicator.hpp"
+
+namespace zentak::core {
+
+using BuildResult = std::expected<std::unique_ptr<Indicator>, CoreError>;
+
+// A member of one series: reads the close; a non-finite close is answered with
+// nothing and never reaches the member.
+template <class Member>
+class ScalarIndicator final : public Indicator {
+  public:
+    template <class... Args>
+    explicit ScalarIndicator(Args&&... args) : member_(std::forward<Args>(args)...) {}
+
+    std::optional<double> update(const IndicatorInput& input) override {
+        const double x = input.bar.close;
+        if (!std::isfinite(x)) return std::nullopt;
+        return member_.step(x);
+    }
+    OutputList outputs() const override { return {}; }
+    std::size_t warmup_period() const override { return member_.warmup(); }
+
+  private:
+    Member member_;
+};
+
+// A member that reads the close together with the reference series; it is
+// answered with nothing unless both are present and finite.
+template <class Member>
+class ReferenceIndicator final : public Indicator {
+  public:
+    template <class... Args>
+    explicit ReferenceIndicator(Args&&... args) : member_(std::forward<Args>(args)...) {}
+
+    std::optional<double> update(const IndicatorInput& input) override {
+        const double x = input.bar.close;
+        if (!input.reference || !std::isfinite(x) || !std::isfinite(*input.reference)) {
+            return std::nullopt;
+        }
+        return member_.step(x, *input.reference);
+    }
+    OutputList outputs() const override { return {}; }
+    std::size_t warmup_period() const override { return member_.warmup(); }
+
+  private:
+    Member member_;
+};
+
+// A member of whole bars: a bar that fails validation is answered with nothing
+// and never reaches the member.
+template <class Member>
+class BarIndicator final : public Indicator {
+  public:
+    template <class... Args>
+    explicit BarIndicator(Args&&... args) : member_(std::forward<Args>(args)...) {}
+
+    std::optional<double> update(const IndicatorInput& input) override {
+        if (validate(input.bar)) return std::nullopt;
+        return member_.step(input.bar);
+    }
+    OutputList outputs() const override { return {}; }
+    std::size_t warmup_period() const override { return member_.warmup(); }
+
+  private:
+    Member member_;
+};
+
+template <class Member, class... Args>
+BuildResult make_scalar(Args&&... args) {
+    return std::make_unique<ScalarIndicator<Member>>(std::forward<Args>(args)...);
+}
+
+template <class Member, class... Args>
+BuildResult make_bar(Args&&... args) {
+    return std::make_unique<BarIndicator<Member>>(std::forward<Args>(args)...);
+}
+
+template <class Member, class... Args>
+BuildResult make_with_reference(Args&&... args) {
+    return std::make_unique<ReferenceIndicator<Member>>(std::forward<Args>(args)...);
+}
+
+}  // namespace zentak::core
+
+#include "core/primitives/period.hpp"
+
+namespace zentak::core {
+
+// A member that is one window primitive used as is: its first value is due
+// after `period` inputs.
+template <class Primitive>
+class PrimitiveMember {
+  public:
+    explicit PrimitiveMember(std::size_t n) : primitive_(n) {}
+    std::optional<double> step(double x) { return primitive_.update(x); }
+    std::size_t warmup() const { return primitive_.period(); }
+
+  private:
+    Primitive primitive_;
+};
+
+// Checks the period, then builds the single-series member on it.
+template <class Primitive>
+BuildResult make_primitive_member(std::size_t n) {
+    if (const auto error = check_period(n)) return std::unexpected(*error);
+    return make_scalar<PrimitiveMember<Primitive>>(n);
+}
+
+}  // namespace zentak::core
