@@ -1,0 +1,178 @@
+"""Time queries: the per-symbol fold, the report text, seek and play."""
+
+import json
+
+import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
+
+from _zentak_timemachine import TimeMachine
+from market_log import delta, funding, load, order, run, snapshot, ticker, trade
+
+
+def state(lines, spec="{}", ts=10**9, symbol="S"):
+    handle = TimeMachine(spec)
+    load(handle, lines)
+    return json.loads(run(handle, cmd="seek", ts=ts))["symbols"][symbol]
+
+
+def test_example_report_byte_for_byte():
+    handle = TimeMachine('{"indicators":[["Sma",[3]]]}')
+    load(handle, [snapshot(1000, [["100", "2"]], [["101", "1.5"]], symbol="X"),
+                  trade(999, "100.5", "0.25", symbol="X")])
+    assert run(handle, cmd="seek", ts=1000) == (
+        '{"ts":1000,"symbols":{"X":{"last":100.5,"book":{"bids":[{"price":100.0,"qty":2.0}],'
+        '"asks":[{"price":101.0,"qty":1.5}],"spread":1.0},"tape":[{"price":100.5,"qty":0.25,"side":"buy","ts":999}],'
+        '"footprint":[[100.5,0.25,0.0]],"funding":null,"indicators":{"Sma(3)":null}}}}'
+    )
+    assert run(handle, cmd="state_at", ts=1000) == run(handle, cmd="seek", ts=1000)
+
+
+def test_symbol_without_market_state():
+    assert state([order(1)], spec='{"indicators":[["Ema",[3]]]}') == {
+        "last": 0.0, "book": {"bids": [], "asks": [], "spread": None}, "tape": [], "footprint": [],
+        "funding": None, "indicators": {"Ema(3)": None}}
+
+
+@pytest.mark.parametrize(
+    "lines, book",
+    [
+        # Depth 2: best two per side, bids from the top.
+        ([snapshot(1, [["99", "1"], ["100", "1"], ["101", "1"]], [["104", "1"], ["102", "1"], ["103", "1"]])],
+         {"bids": [{"price": 101.0, "qty": 1.0}, {"price": 100.0, "qty": 1.0}],
+          "asks": [{"price": 102.0, "qty": 1.0}, {"price": 103.0, "qty": 1.0}], "spread": 1.0}),
+        # A snapshot replaces the whole book and keeps zero levels; a repeated price keeps the later quantity.
+        ([snapshot(1, [["90", "5"]], [["95", "5"]]), snapshot(2, [["100", "0"], ["100.0", "3"]], [["100.5", "0"]])],
+         {"bids": [{"price": 100.0, "qty": 3.0}], "asks": [{"price": 100.5, "qty": 0.0}], "spread": 0.5}),
+        # Deltas: zero at any scale removes, 1.5 and 1.50 are one level, absent prices are ignored.
+        ([snapshot(1, [["100", "1"], ["99", "1"]], [["101", "1"]]),
+          delta(2, [["100.00", "0.000"], ["98", "0"], ["99.0", "2"]], [["101", "-0"], ["102", "4"]])],
+         {"bids": [{"price": 99.0, "qty": 2.0}], "asks": [{"price": 102.0, "qty": 4.0}], "spread": 3.0}),
+        # Crossed books are kept.
+        ([snapshot(1, [["101", "1"]], [["100", "1"]])],
+         {"bids": [{"price": 101.0, "qty": 1.0}], "asks": [{"price": 100.0, "qty": 1.0}], "spread": -1.0}),
+        # Opposite extremes: the spread leaves the decimal range and is the nearest float.
+        ([snapshot(1, [["-79228162514264337593543950335", "1"]], [["79228162514264337593543950335", "1"]])],
+         {"bids": [{"price": -7.922816251426434e28, "qty": 1.0}],
+          "asks": [{"price": 7.922816251426434e28, "qty": 1.0}], "spread": 1.5845632502852868e29}),
+    ],
+    ids=["depth", "snapshot-replaces", "deltas", "crossed", "spread-out-of-range"],
+)
+def test_book(lines, book):
+    assert state(lines, spec='{"book_depth":2}')["book"] == book
+
+
+def test_trades_tape_footprint_and_last():
+    lines = [trade(1, "100", "1.5"), trade(2, "100", "2.25"), trade(3, "100.0", "1", "Sell"), ticker(4, "105"),
+             trade(5, "99", "0.000000004", "Sell", timestamp=-7), trade(6, "101", "1"), ticker(7, "102.5")]
+    s = state(lines, spec='{"tape_cap":3,"book_depth":2}')
+    assert s["last"] == 102.5
+    assert s["tape"] == [{"price": 101.0, "qty": 1.0, "side": "buy", "ts": 6},
+                         {"price": 99.0, "qty": 0.0, "side": "sell", "ts": -7},
+                         {"price": 100.0, "qty": 1.0, "side": "sell", "ts": 3}]
+    assert s["footprint"] == [[101.0, 1.0, 0.0], [100.0, 3.75, 1.0]]
+    assert state(lines[:4])["last"] == 105.0 and state(lines[:5])["last"] == 99.0
+
+
+def test_footprint_sum_that_leaves_the_range_keeps_the_old_volume():
+    big = "79228162514264337593543950335"
+    s = state([trade(1, "1", big), trade(2, "1", "1"), trade(3, "1", "2", "Sell")])
+    assert s["footprint"] == [[1.0, 7.922816251426434e28, 2.0]]
+
+
+def test_funding_is_rounded_and_replaced():
+    assert state([funding(1, 0.000123456789, 100.123456789)])["funding"] == {"rate": 0.00012346, "mark_price": 100.12345679}
+    assert state([funding(1, 1, 2), funding(2, -0.5, 3)])["funding"] == {"rate": -0.5, "mark_price": 3.0}
+
+
+@pytest.mark.parametrize(
+    "qty, text",
+    [("100", "100.0"), ("0.00001", "0.00001"), ("0.000001", "1e-6"), ("20000000000000000", "2e+16"),
+     ("0.000000004", "0.0"), ("123.45", "123.45"), ("1125899906842624", "1125899906842624.0"), ("0.00000025", "2.5e-7"),
+     ("-1.5", "-1.5"), ("15000000000000000", "1.5e+16")],
+)
+def test_number_layout(qty, text):
+    handle = TimeMachine("{}")
+    load(handle, [trade(1, "1", qty)])
+    assert f'"tape":[{{"price":1.0,"qty":{text},' in run(handle, cmd="seek", ts=1)
+
+
+def test_symbols_are_escaped_and_ordered_by_bytes():
+    handle = TimeMachine("{}")
+    load(handle, [trade(1, "1", symbol=s) for s in ["b", 'q"x', "B", "é", "a\\\n"]])
+    text = run(handle, cmd="seek", ts=1)
+    keys = list(json.loads(text)["symbols"])
+    assert keys == sorted(keys, key=lambda k: k.encode())
+    assert '"q\\"x":' in text and '"a\\\\\\n":' in text and '"é":' in text
+
+
+def test_seek_bounds_and_play_series():
+    handle = TimeMachine("{}")
+    load(handle, [trade(10, "1"), trade(10, "2"), trade(20, "3", symbol="T")])
+    assert run(handle, cmd="seek", ts=9) == '{"ts":9,"symbols":{}}'
+    assert json.loads(run(handle, cmd="seek", ts=10))["symbols"]["S"]["last"] == 2.0
+    assert list(json.loads(run(handle, cmd="seek", ts=19))["symbols"]) == ["S"]
+    assert [r["ts"] for r in json.loads(run(handle, cmd="play", **{"from": 0, "to": 10, "step": 3}))] == [0, 3, 6, 9]
+    assert [r["ts"] for r in json.loads(run(handle, cmd="play", **{"from": 0, "to": 10, "step": 5}))] == [0, 5, 10]
+    assert run(handle, cmd="play", **{"from": 10, "to": 0, "step": 1}) == "[]"
+    top = 9223372036854775807
+    plays = [({"from": top - 7, "to": top - 1, "step": 5}, [top - 7, top - 2]),
+             ({"from": top - 1, "to": top, "step": 1}, [top - 1, top]),
+             ({"from": top, "to": top, "step": top}, [top])]
+    for args, times in plays:
+        assert [r["ts"] for r in json.loads(run(handle, cmd="play", **args))] == times
+
+
+def test_play_limit():
+    handle = TimeMachine("{}")
+    load(handle, [trade(1, "1")])
+    # Exactly at the limit (before the first record, so every report is small).
+    played = run(handle, cmd="play", **{"from": -2_000_000, "to": -1_000_001, "step": 1})
+    assert played.count('{"ts":') == 1_000_000
+    for args, asked in [({"from": 0, "to": 1_000_000, "step": 1}, "1000001"),
+                        ({"from": -9223372036854775808, "to": 9223372036854775807, "step": 1}, "18446744073709551616")]:
+        with pytest.raises(RuntimeError) as error:
+            run(handle, cmd="play", **args)
+        assert str(error.value) == f"bad spec: play would produce {asked} reports; the limit is 1000000"
+    assert run(handle, cmd="seek", ts=1).startswith('{"ts":1,')
+
+
+SPEC = '{"book_depth":3,"tape_cap":4,"indicators":[["Sma",[3]],["Ema",[2]],["Wma",[5]],["Kama",[4,2,30]]]}'
+
+events = st.one_of(
+    st.builds(lambda p, q, s: ("trade", p, q, s), st.integers(95, 105), st.integers(1, 9), st.sampled_from(["Buy", "Sell"])),
+    st.builds(lambda b, a: ("snapshot", b, a), st.lists(st.integers(90, 100), max_size=4), st.lists(st.integers(100, 110), max_size=4)),
+    st.builds(lambda b, q: ("delta", b, q), st.integers(90, 110), st.integers(0, 2)),
+    st.builds(lambda p: ("ticker", p), st.integers(95, 105)),
+    st.builds(lambda r: ("funding", r), st.integers(-5, 5)),
+)
+
+
+def line_of(ts, symbol, event):
+    kind = event[0]
+    if kind == "trade":
+        return trade(ts, str(event[1]), str(event[2]), event[3], symbol=symbol)
+    if kind == "snapshot":
+        return snapshot(ts, [[str(p), "1"] for p in event[1]], [[str(p), "2"] for p in event[2]], symbol=symbol)
+    if kind == "delta":
+        return delta(ts, [[str(event[1]), str(event[2])]], [], symbol=symbol)
+    if kind == "ticker":
+        return ticker(ts, str(event[1]), symbol=symbol)
+    return funding(ts, event[1] / 1000, 100, symbol=symbol)
+
+
+@settings(max_examples=60, deadline=None)
+@given(
+    st.lists(st.tuples(st.integers(0, 30), st.sampled_from("ABCDE"), events), max_size=60),
+    st.integers(-5, 35), st.integers(1, 7), st.integers(0, 12),
+)
+def test_play_equals_seeks(records, start, step, count):
+    handle = TimeMachine(SPEC)
+    load(handle, [line_of(ts, symbol, event) for ts, symbol, event in records])
+    stop = start + step * count
+    if not records:
+        return
+    played = run(handle, cmd="play", **{"from": start, "to": stop, "step": step})
+    seeks = [run(handle, cmd="seek", ts=t) for t in range(start, stop + 1, step)]
+    assert played == "[" + ",".join(seeks) + "]"
+    assert run(handle, cmd="play", **{"from": start, "to": stop, "step": step}) == played
