@@ -1,6 +1,11 @@
 """Time queries: the per-symbol fold, the report text, seek and play."""
 
 import json
+import os
+import pathlib
+import subprocess
+import sys
+import textwrap
 
 import pytest
 from hypothesis import given, settings
@@ -176,3 +181,36 @@ def test_play_equals_seeks(records, start, step, count):
     seeks = [run(handle, cmd="seek", ts=t) for t in range(start, stop + 1, step)]
     assert played == "[" + ",".join(seeks) + "]"
     assert run(handle, cmd="play", **{"from": start, "to": stop, "step": step}) == played
+
+
+def test_large_bounds_allocate_nothing_up_front():
+    script = textwrap.dedent("""
+        import json, resource, sys
+        sys.path.insert(0, sys.argv[1])
+        from _zentak_timemachine import TimeMachine
+        from market_log import load, run, trade
+        before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+        spec = {"tape_cap": 10**12, "book_depth": 10**12,
+                "indicators": [["Sma", [16777216]], ["Wma", [16777216]], ["MedianMa", [16777216]]]}
+        handle = TimeMachine(json.dumps(spec))
+        load(handle, [trade(t, "1", symbol=s) for t in range(5) for s in "AB"])
+        run(handle, cmd="play", **{"from": 0, "to": 4, "step": 1})
+        print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before)
+    """)
+    grown_kib = int(subprocess.run([sys.executable, "-c", script, str(pathlib.Path(__file__).parent)],
+                                   check=True, capture_output=True, text=True).stdout)
+    assert grown_kib < 32 * 1024
+
+
+def test_queries_work_in_a_forked_child():
+    handle = TimeMachine("{}")
+    load(handle, [trade(1, "1", symbol=s) for s in "ABCD"])
+    expected = run(handle, cmd="seek", ts=1)  # starts the worker pool in the parent
+    pid = os.fork()
+    if pid == 0:
+        try:
+            os._exit(0 if run(TimeMachine("{}"), cmd="version") and run(handle, cmd="seek", ts=1) == expected else 1)
+        except BaseException:
+            os._exit(2)
+    _, status = os.waitpid(pid, 0)
+    assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
