@@ -2,13 +2,17 @@
 
 #include "engine/lanes.hpp"
 #include "json/reader.hpp"
+#include "json/struct_reader.hpp"
 
 namespace zentak::engine {
 
 namespace {
 
+using json::Field;
 using json::Reader;
-using json::ValueKind;
+using json::read_struct;
+
+constexpr auto kDefaulted = Field::Presence::Defaulted;
 
 bool read_params(Reader& r, std::vector<double>& params) {
     if (!r.enter_array()) return false;
@@ -23,51 +27,14 @@ bool read_params(Reader& r, std::vector<double>& params) {
 }
 
 bool read_indicator_ref(Reader& r, IndicatorRef& ref) {
-    ValueKind kind;
-    if (!r.peek_value(kind)) return false;
-    if (kind == ValueKind::Array) {
-        if (!r.enter_array()) return false;
-        bool more;
-        if (!r.next_element(more)) return false;
-        if (!more) return r.fail_here("invalid length 0, expected struct IndicatorRef with 2 elements");
+    static constexpr Field fields[] = {{"name"}, {"params", kDefaulted}};
+    return read_struct(r, "struct IndicatorRef", fields, [&](Reader& in, std::size_t i) {
+        if (i == 1) return read_params(in, ref.params);
         std::string_view name;
-        if (!r.read_string(name)) return false;
+        if (!in.read_string(name)) return false;
         ref.name.assign(name);
-        if (!r.next_element(more)) return false;
-        if (!more) return true;
-        if (!read_params(r, ref.params)) return false;
-        return r.end_fixed_array(2);
-    }
-    if (kind != ValueKind::Object) return r.fail_invalid_type("struct IndicatorRef");
-    if (!r.enter_object()) return false;
-    bool seen_name = false;
-    bool seen_params = false;
-    for (;;) {
-        std::string_view key;
-        bool more;
-        if (!r.next_key(key, more)) return false;
-        if (!more) break;
-        if (key == "name" || key == "params") {
-            bool& seen = key == "name" ? seen_name : seen_params;
-            if (seen) {
-                r.fail_unpositioned("duplicate field `" + std::string(key) + "`");
-                r.fix_position_after('}');
-                return false;
-            }
-            seen = true;
-            if (key == "name") {
-                std::string_view name;
-                if (!r.read_string(name)) return false;
-                ref.name.assign(name);
-            } else if (!read_params(r, ref.params)) {
-                return false;
-            }
-        } else if (!r.skip_value()) {
-            return false;
-        }
-    }
-    if (!seen_name) return r.fail_here("missing field `name`");
-    return true;
+        return true;
+    });
 }
 
 bool read_indicators(Reader& r, std::vector<IndicatorRef>& indicators) {
@@ -81,53 +48,19 @@ bool read_indicators(Reader& r, std::vector<IndicatorRef>& indicators) {
     }
 }
 
-constexpr std::string_view kFieldNames[] = {"book_depth", "tape_cap", "indicators",
-                                            "snapshot_interval"};
-
-bool read_field(Reader& r, TimelineSpec& spec, std::size_t field) {
-    switch (field) {
-        case 0: return r.read_u64(spec.book_depth, "usize");
-        case 1: return r.read_u64(spec.tape_cap, "usize");
-        case 2: return read_indicators(r, spec.indicators);
-        default: return r.read_u64(spec.snapshot_interval, "usize");
-    }
-}
-
 bool read_spec(Reader& r, TimelineSpec& spec) {
-    ValueKind kind;
-    if (!r.peek_value(kind)) return false;
-    if (kind == ValueKind::Array) {
-        if (!r.enter_array()) return false;
-        for (std::size_t field = 0; field < std::size(kFieldNames); ++field) {
-            bool more;
-            if (!r.next_element(more)) return false;
-            if (!more) return true;
-            if (!read_field(r, spec, field)) return false;
+    static constexpr Field fields[] = {{"book_depth", kDefaulted},
+                                       {"tape_cap", kDefaulted},
+                                       {"indicators", kDefaulted},
+                                       {"snapshot_interval", kDefaulted}};
+    return read_struct(r, "struct TimelineSpec", fields, [&](Reader& in, std::size_t i) {
+        switch (i) {
+            case 0: return in.read_u64(spec.book_depth, "usize");
+            case 1: return in.read_u64(spec.tape_cap, "usize");
+            case 2: return read_indicators(in, spec.indicators);
+            default: return in.read_u64(spec.snapshot_interval, "usize");
         }
-        return r.end_fixed_array(std::size(kFieldNames));
-    }
-    if (kind != ValueKind::Object) return r.fail_invalid_type("struct TimelineSpec");
-    if (!r.enter_object()) return false;
-    bool seen[std::size(kFieldNames)] = {};
-    for (;;) {
-        std::string_view key;
-        bool more;
-        if (!r.next_key(key, more)) return false;
-        if (!more) return true;
-        std::size_t field = 0;
-        while (field < std::size(kFieldNames) && kFieldNames[field] != key) ++field;
-        if (field == std::size(kFieldNames)) {
-            if (!r.skip_value()) return false;
-            continue;
-        }
-        if (seen[field]) {
-            r.fail_unpositioned("duplicate field `" + std::string(key) + "`");
-            r.fix_position_after('}');
-            return false;
-        }
-        seen[field] = true;
-        if (!read_field(r, spec, field)) return false;
-    }
+    });
 }
 
 }  // namespace

@@ -5,14 +5,22 @@
 #include <vector>
 
 #include "json/number_format.hpp"
-#include "market/struct_reader.hpp"
+#include "json/struct_reader.hpp"
 
 namespace zentak::market {
 
 namespace {
 
+using json::Field;
 using json::Reader;
 using json::ValueKind;
+using json::duplicate_field;
+using json::find_variant;
+using json::invalid_length;
+using json::missing_field;
+using json::read_struct;
+
+constexpr auto kOptional = Field::Presence::Optional;
 
 constexpr std::string_view kDecimalExpecting = "a Decimal type representing a fixed-point number";
 constexpr std::string_view kSingleKey = "invalid value: map, expected map with a single key";
@@ -195,6 +203,7 @@ private:
                               ReadField&& read_field) {
         const std::size_t count = members.size() - first;
         if (is_seq) {
+            // Record payloads have no defaulted fields: the array form holds all.
             for (std::size_t i = 0; i < N; ++i) {
                 if (i >= count) return r_.fail_unpositioned(invalid_length(i, expecting, N));
                 Reader in(members[first + i].value);
@@ -223,7 +232,9 @@ private:
             if (!read_field(in, i)) return forward_error(r_, in);
         }
         for (std::size_t i = 0; i < N; ++i) {
-            if (!seen[i] && fields[i].required) return r_.fail_unpositioned(missing_field(fields[i].name));
+            if (!seen[i] && fields[i].presence == Field::Presence::Required) {
+                return r_.fail_unpositioned(missing_field(fields[i].name));
+            }
         }
         return true;
     }
@@ -370,9 +381,9 @@ private:
 
     bool read_order(const std::vector<Member>& m, std::size_t first, bool seq) {
         static constexpr Field fields[] = {
-            {"id"},     {"client_order_id", false}, {"symbol"},   {"side"},
+            {"id"},     {"client_order_id", kOptional}, {"symbol"},   {"side"},
             {"order_type"}, {"status"},             {"quantity"}, {"filled_quantity"},
-            {"price", false}, {"average_price", false}};
+            {"price", kOptional}, {"average_price", kOptional}};
         Order order{};
         if (!read_buffered_struct(m, first, seq, "struct Order", fields, [&](Reader& in, std::size_t i) {
                 switch (i) {

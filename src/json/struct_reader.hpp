@@ -10,11 +10,16 @@
 #include "json/number_format.hpp"
 #include "json/reader.hpp"
 
-namespace zentak::market {
+namespace zentak::json {
 
 struct Field {
+    enum class Presence {
+        Required,   // in both forms
+        Optional,   // may be absent from the object form; the array form has it
+        Defaulted,  // may be absent from either form
+    };
     std::string_view name;
-    bool required = true;
+    Presence presence = Presence::Required;
 };
 
 // "invalid length 2, expected struct Symbol with 2 elements"
@@ -45,9 +50,9 @@ inline std::string duplicate_field(std::string_view name) {
 inline std::string missing_field(std::string_view name) { return quoted_message("missing field ", name); }
 
 // Reads the struct at the reader's position. `expecting` names it
-// ("struct TradePrint"); read_field(reader, i) reads field i. In the array
-// form every field must be present; in the object form absent optional
-// fields are left to the caller's defaults and unknown keys are skipped.
+// ("struct TradePrint"); read_field(reader, i) reads field i. Fields that
+// may be absent are left to the caller's defaults; in the object form
+// unknown keys are skipped.
 template <std::size_t N, typename ReadField>
 bool read_struct(json::Reader& r, std::string_view expecting, const Field (&fields)[N],
                  ReadField&& read_field) {
@@ -58,7 +63,15 @@ bool read_struct(json::Reader& r, std::string_view expecting, const Field (&fiel
         for (std::size_t i = 0; i < N; ++i) {
             bool more;
             if (!r.next_element(more)) return false;
-            if (!more) return r.fail_here(invalid_length(i, expecting, N));
+            if (!more) {
+                // The array ended: the rest must all be defaulted fields.
+                for (std::size_t j = i; j < N; ++j) {
+                    if (fields[j].presence != Field::Presence::Defaulted) {
+                        return r.fail_here(invalid_length(i, expecting, N));
+                    }
+                }
+                return true;
+            }
             if (!read_field(r, i)) {
                 r.fix_position_after(']');
                 return false;
@@ -92,7 +105,9 @@ bool read_struct(json::Reader& r, std::string_view expecting, const Field (&fiel
         }
     }
     for (std::size_t i = 0; i < N; ++i) {
-        if (!seen[i] && fields[i].required) return r.fail_here(missing_field(fields[i].name));
+        if (!seen[i] && fields[i].presence == Field::Presence::Required) {
+            return r.fail_here(missing_field(fields[i].name));
+        }
     }
     return true;
 }
@@ -124,4 +139,4 @@ bool find_variant(json::Reader& r, std::string_view name, const std::string_view
     return r.fail_here(std::move(message));
 }
 
-}  // namespace zentak::market
+}  // namespace zentak::json
