@@ -50,6 +50,20 @@ double difference_outside_range(const Decimal& a, const Decimal& b) {
     return a.negative() ? -value : value;
 }
 
+// Book levels from `it` onwards, at most `depth` of them.
+template <typename Iterator>
+void append_levels(std::string& out, Iterator it, Iterator end, std::uint64_t depth) {
+    out += '[';
+    for (std::uint64_t n = 0; it != end && n < depth; ++it, ++n) {
+        out += n == 0 ? "{\"price\":" : ",{\"price\":";
+        append_decimal(out, it->first);
+        out += ",\"qty\":";
+        append_decimal(out, it->second);
+        out += '}';
+    }
+    out += ']';
+}
+
 }  // namespace
 
 void SymbolFold::write_entry(std::string& out) const {
@@ -57,25 +71,11 @@ void SymbolFold::write_entry(std::string& out) const {
     out += "{\"last\":";
     append_decimal(out, last_);
 
-    out += ",\"book\":{\"bids\":[";
-    std::uint64_t n = 0;
-    for (auto it = bids_.rbegin(); it != bids_.rend() && n < depth; ++it, ++n) {
-        out += n == 0 ? "{\"price\":" : ",{\"price\":";
-        append_decimal(out, it->first);
-        out += ",\"qty\":";
-        append_decimal(out, it->second);
-        out += '}';
-    }
-    out += "],\"asks\":[";
-    n = 0;
-    for (auto it = asks_.begin(); it != asks_.end() && n < depth; ++it, ++n) {
-        out += n == 0 ? "{\"price\":" : ",{\"price\":";
-        append_decimal(out, it->first);
-        out += ",\"qty\":";
-        append_decimal(out, it->second);
-        out += '}';
-    }
-    out += "],\"spread\":";
+    out += ",\"book\":{\"bids\":";
+    append_levels(out, bids_.rbegin(), bids_.rend(), depth);
+    out += ",\"asks\":";
+    append_levels(out, asks_.begin(), asks_.end(), depth);
+    out += ",\"spread\":";
     if (bids_.empty() || asks_.empty()) {
         out += "null";
     } else {
@@ -104,7 +104,7 @@ void SymbolFold::write_entry(std::string& out) const {
     }
 
     out += "],\"footprint\":[";
-    n = 0;
+    std::uint64_t n = 0;
     for (auto it = footprint_.rbegin(); it != footprint_.rend() && n < depth; ++it, ++n) {
         out += n == 0 ? "[" : ",[";
         append_decimal(out, it->first);
