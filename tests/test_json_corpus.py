@@ -5,19 +5,23 @@ Choices for the implementation-defined (i_) files, none of which may crash:
   range"); those that underflow read as zero; integers beyond 64 bits read as
   doubles.
 - strings: escaped lone surrogates are refused ("lone leading surrogate in hex
-  escape", "unexpected end of hex escape"); a Python str cannot carry invalid
-  UTF-8, so those files are decoded with surrogateescape and then fail to
-  encode before reaching the reader.
+  escape", "unexpected end of hex escape"); invalid UTF-8 inside a string is
+  refused ("invalid unicode code point"). A Python str cannot carry invalid
+  UTF-8, so through the module those files fail to encode before reaching the
+  reader; the raw bytes of every file go to the reader through a small C++
+  driver as well.
 - structure: 500 nested arrays exceed the nesting limit of 128 and are refused;
   a UTF-8 byte order mark is not JSON and is refused.
 """
 
 import os
 import pathlib
+import subprocess
 
 import pytest
 
 from _zentak_timemachine import TimeMachine
+from cpp_drivers import driver_path
 
 CORPUS = pathlib.Path(__file__).resolve().parents[2] / "shared" / "testdata" / "json-test-suite"
 FILES = sorted(CORPUS.glob("*.json")) if CORPUS.is_dir() else []
@@ -62,3 +66,15 @@ def test_refused(path):
 def test_implementation_defined(path):
     outcome, text = run_command(as_text(path))
     assert outcome == "unencodable" or (outcome == "error" and text.startswith(("parse: ", "bad spec: ")))
+
+
+@pytest.mark.skipif(not FILES, reason="JSON test corpus not present beside the checkout")
+def test_raw_bytes_through_the_reader():
+    outcome = subprocess.run([driver_path("json_driver"), *map(str, FILES)], check=True, capture_output=True).stdout
+    results = dict(zip((p.name for p in FILES), outcome.decode("utf-8", "replace").splitlines()))
+    assert len(results) == len(FILES)
+    wrong = {name: text for name, text in results.items()
+             if (name.startswith("y_") and text != "ok") or (name.startswith("n_") and text == "ok")}
+    assert wrong == {}
+    # Invalid UTF-8 in strings is refused with its own message.
+    assert results["i_string_invalid_utf-8.json"].startswith("invalid unicode code point at line 1 column ")
