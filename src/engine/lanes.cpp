@@ -14,12 +14,30 @@ namespace {
 
 // Names of the single-series kind that read a second (reference) series.
 constexpr std::array<std::string_view, 24> kPairSeriesNames = {
-    "Alpha",          "Beta",          "BetaNeutralSpread", "Cointegration",
-    "DistanceSsd",    "GrangerCausality", "HasbrouckInformationShare", "InformationRatio",
-    "KalmanHedgeRatio", "KendallTau",  "LeadLagCrossCorrelation", "OuHalfLife",
-    "PairSpreadZScore", "PairwiseBeta", "PearsonCorrelation", "RelativeStrengthAB",
-    "RollingCorrelation", "RollingCovariance", "SpearmanCorrelation", "SpreadAr1Coefficient",
-    "SpreadBollingerBands", "SpreadHurst", "TreynorRatio", "VarianceRatio",
+    "Alpha",
+    "Beta",
+    "BetaNeutralSpread",
+    "Cointegration",
+    "DistanceSsd",
+    "GrangerCausality",
+    "HasbrouckInformationShare",
+    "InformationRatio",
+    "KalmanHedgeRatio",
+    "KendallTau",
+    "LeadLagCrossCorrelation",
+    "OuHalfLife",
+    "PairSpreadZScore",
+    "PairwiseBeta",
+    "PearsonCorrelation",
+    "RelativeStrengthAB",
+    "RollingCorrelation",
+    "RollingCovariance",
+    "SpearmanCorrelation",
+    "SpreadAr1Coefficient",
+    "SpreadBollingerBands",
+    "SpreadHurst",
+    "TreynorRatio",
+    "VarianceRatio",
 };
 
 // What the re-fold never supplies to a name, if anything.
@@ -27,14 +45,21 @@ std::optional<std::string_view> missing_input(std::string_view name) {
     const auto kind = core::input_kind(name);
     if (!kind) return std::nullopt;
     switch (*kind) {
-        case core::InputKind::Trades: return "the individual trades of a bar";
-        case core::InputKind::OrderBook: return "an order-book snapshot";
-        case core::InputKind::TradesAndBook: return "trades quoted against the book";
-        case core::InputKind::Derivatives: return "a derivatives tick";
-        case core::InputKind::CrossSection: return "the market cross-section";
-        case core::InputKind::SingleSeries: break;
+        case core::InputKind::Trades:
+            return "the individual trades of a bar";
+        case core::InputKind::OrderBook:
+            return "an order-book snapshot";
+        case core::InputKind::TradesAndBook:
+            return "trades quoted against the book";
+        case core::InputKind::Derivatives:
+            return "a derivatives tick";
+        case core::InputKind::CrossSection:
+            return "the market cross-section";
+        case core::InputKind::SingleSeries:
+            break;
     }
-    if (std::find(kPairSeriesNames.begin(), kPairSeriesNames.end(), name) != kPairSeriesNames.end()) {
+    if (std::find(kPairSeriesNames.begin(), kPairSeriesNames.end(), name) !=
+        kPairSeriesNames.end()) {
         return "a reference series";
     }
     return std::nullopt;
@@ -46,8 +71,9 @@ std::expected<std::unique_ptr<core::Indicator>, EngineError> build_lane_indicato
         std::string message = ref.name;
         message += " reads ";
         message += *input;
-        message += ", which the re-fold does not hand the indicators;              it would return "
-                   "nothing on every event";
+        message +=
+            ", which the re-fold does not hand the indicators;              it would return "
+            "nothing on every event";
         return std::unexpected(EngineError::bad_spec(std::move(message)));
     }
     auto built = core::build(ref.name, ref.params);
@@ -90,9 +116,10 @@ std::expected<Lanes, EngineError> Lanes::build(const TimelineSpec& spec) {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return all[a].label < all[b].label; });
     // Equal labels are the same indicator with the same params: one entry.
-    order.erase(std::unique(order.begin(), order.end(),
-                            [&](std::size_t a, std::size_t b) { return all[a].label == all[b].label; }),
-                order.end());
+    order.erase(
+        std::unique(order.begin(), order.end(),
+                    [&](std::size_t a, std::size_t b) { return all[a].label == all[b].label; }),
+        order.end());
     return lanes;
 }
 

@@ -23,7 +23,7 @@ std::string lane_label(const IndicatorRef& ref);
 // The indicator lanes of one symbol's fold, one per spec entry, each keeping
 // its indicator's answer to the latest trade.
 class Lanes {
-public:
+  public:
     static std::expected<Lanes, EngineError> build(const TimelineSpec& spec);
 
     // Feeds every lane the bar of one trade: open, high, low and close at the
@@ -34,7 +34,7 @@ public:
     // byte order of the labels.
     void write(std::string& out) const;
 
-private:
+  private:
     struct Lane {
         std::string label;
         std::unique_ptr<core::Indicator> indicator;

@@ -12,16 +12,20 @@ namespace zentak::engine {
 
 namespace {
 
-EngineError no_data() { return EngineError::data("no data loaded; call load first"); }
+EngineError no_data() {
+    return EngineError::data("no data loaded; call load first");
+}
 
 // The symbol's records with ts <= t: a prefix of its list, as records are
 // sorted by ts.
-std::size_t records_up_to(const RecordLog& log, std::span<const std::uint32_t> records, std::int64_t t) {
+std::size_t records_up_to(const RecordLog& log, std::span<const std::uint32_t> records,
+                          std::int64_t t) {
     const auto& all = log.tables().records;
-    return static_cast<std::size_t>(
-        std::upper_bound(records.begin(), records.end(), t,
-                         [&](std::int64_t time, std::uint32_t index) { return time < all[index].ts; }) -
-        records.begin());
+    return static_cast<std::size_t>(std::upper_bound(records.begin(), records.end(), t,
+                                                     [&](std::int64_t time, std::uint32_t index) {
+                                                         return time < all[index].ts;
+                                                     }) -
+                                    records.begin());
 }
 
 // Folds one symbol across ascending times and writes its entry at each time
@@ -34,7 +38,8 @@ struct SymbolSeries {
 
 std::expected<void, EngineError> fold_series(const TimelineSpec& spec, const RecordLog& log,
                                              market::SymbolId symbol,
-                                             std::span<const std::int64_t> times, SymbolSeries& out) {
+                                             std::span<const std::int64_t> times,
+                                             SymbolSeries& out) {
     auto lanes = Lanes::build(spec);
     if (!lanes) return std::unexpected(std::move(lanes.error()));
     SymbolFold fold(spec, log.tables(), std::move(*lanes));
@@ -57,7 +62,8 @@ std::expected<void, EngineError> fold_series(const TimelineSpec& spec, const Rec
 // Reports at the given ascending times, each symbol folded once across all
 // of them on the worker pool. With `as_list` the reports form a JSON array.
 std::expected<std::string, EngineError> reports_at(const TimelineSpec& spec, const RecordLog& log,
-                                                   std::span<const std::int64_t> times, bool as_list) {
+                                                   std::span<const std::int64_t> times,
+                                                   bool as_list) {
     if (auto valid = validate_spec(spec); !valid) return std::unexpected(std::move(valid.error()));
     // Only symbols with a record at or before the last time take part.
     std::vector<market::SymbolId> symbols;
@@ -114,7 +120,8 @@ std::expected<std::string, EngineError> report_at(const TimelineSpec& spec, cons
 }
 
 std::expected<std::string, EngineError> play(const TimelineSpec& spec, const RecordLog& log,
-                                             std::int64_t from, std::int64_t to, std::int64_t step) {
+                                             std::int64_t from, std::int64_t to,
+                                             std::int64_t step) {
     if (step <= 0) return std::unexpected(EngineError::bad_spec("step must be > 0"));
     if (log.empty()) return std::unexpected(no_data());
     // Count the times first: from, from + step, ... while not past to. The
@@ -122,7 +129,8 @@ std::expected<std::string, EngineError> play(const TimelineSpec& spec, const Rec
     std::uint64_t count = 0;
     if (to >= from) {
         // Unsigned arithmetic: the distance always fits 64 bits.
-        const std::uint64_t span = static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
+        const std::uint64_t span =
+            static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
         const std::uint64_t steps = span / static_cast<std::uint64_t>(step);
         if (steps >= kMaxPlayReports) {
             std::string message = "play would produce ";

@@ -102,7 +102,8 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
         data->by_symbol[records[i].symbol].push_back(static_cast<std::uint32_t>(i));
     }
     data->symbol_order.resize(symbol_count);
-    for (std::size_t s = 0; s < symbol_count; ++s) data->symbol_order[s] = static_cast<market::SymbolId>(s);
+    for (std::size_t s = 0; s < symbol_count; ++s)
+        data->symbol_order[s] = static_cast<market::SymbolId>(s);
     std::sort(data->symbol_order.begin(), data->symbol_order.end(),
               [&](market::SymbolId a, market::SymbolId b) {
                   return tables.symbols.text(a) < tables.symbols.text(b);

@@ -17,7 +17,7 @@ namespace zentak::engine {
 // The records of the last successful load, ascending by ts (equal ts in line
 // order), with each symbol's records indexed for folding.
 class RecordLog {
-public:
+  public:
     // Parses every line; replaces the log only when all of them parsed.
     std::expected<std::size_t, EngineError> load(std::string_view text);
 
@@ -34,7 +34,7 @@ public:
         return data_->by_symbol[symbol];
     }
 
-private:
+  private:
     struct Data {
         market::MarketTables tables;
         std::vector<market::SymbolId> symbol_order;

@@ -17,7 +17,7 @@ namespace zentak::engine {
 // The market state of one symbol, rebuilt record by record from the first
 // one: books, last price, tape, footprint, funding and indicator lanes.
 class SymbolFold {
-public:
+  public:
     SymbolFold(const TimelineSpec& spec, const market::MarketTables& tables, Lanes lanes);
 
     void apply(const market::Record& record);
@@ -25,7 +25,7 @@ public:
     // Appends the symbol's report entry (the JSON object) to out.
     void write_entry(std::string& out) const;
 
-private:
+  private:
     struct Volumes {
         Decimal buy;
         Decimal sell;

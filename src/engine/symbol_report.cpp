@@ -11,9 +11,13 @@ namespace zentak::engine {
 
 namespace {
 
-void append_number(std::string& out, double value) { json::append_float_json(out, round8(value)); }
+void append_number(std::string& out, double value) {
+    json::append_float_json(out, round8(value));
+}
 
-void append_decimal(std::string& out, const Decimal& value) { append_number(out, value.to_double()); }
+void append_decimal(std::string& out, const Decimal& value) {
+    append_number(out, value.to_double());
+}
 
 // The nearest double to a - b when the exact difference leaves the decimal
 // range: the difference is computed on the decimal texts and read back with

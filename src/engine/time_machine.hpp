@@ -13,7 +13,7 @@ namespace zentak::engine {
 // One replay handle: its fixed spec and its record log. Every answer is
 // folded afresh from the log; nothing else is kept between commands.
 class TimeMachine {
-public:
+  public:
     static std::expected<TimeMachine, EngineError> create(std::string_view spec_json);
 
     // Applies one command JSON and answers its response JSON.
@@ -22,7 +22,7 @@ public:
     const TimelineSpec& spec() const { return spec_; }
     const RecordLog& log() const { return log_; }
 
-private:
+  private:
     explicit TimeMachine(TimelineSpec spec) : spec_(std::move(spec)) {}
 
     TimelineSpec spec_;

@@ -9,8 +9,8 @@ namespace zentak::engine {
 namespace {
 
 using json::Field;
-using json::Reader;
 using json::read_struct;
+using json::Reader;
 
 constexpr auto kDefaulted = Field::Presence::Defaulted;
 
@@ -55,10 +55,14 @@ bool read_spec(Reader& r, TimelineSpec& spec) {
                                        {"snapshot_interval", kDefaulted}};
     return read_struct(r, "struct TimelineSpec", fields, [&](Reader& in, std::size_t i) {
         switch (i) {
-            case 0: return in.read_u64(spec.book_depth, "usize");
-            case 1: return in.read_u64(spec.tape_cap, "usize");
-            case 2: return read_indicators(in, spec.indicators);
-            default: return in.read_u64(spec.snapshot_interval, "usize");
+            case 0:
+                return in.read_u64(spec.book_depth, "usize");
+            case 1:
+                return in.read_u64(spec.tape_cap, "usize");
+            case 2:
+                return read_indicators(in, spec.indicators);
+            default:
+                return in.read_u64(spec.snapshot_interval, "usize");
         }
     });
 }
@@ -75,7 +79,8 @@ std::expected<TimelineSpec, EngineError> parse_spec(std::string_view text) {
 }
 
 std::expected<void, EngineError> validate_spec(const TimelineSpec& spec) {
-    if (spec.book_depth == 0) return std::unexpected(EngineError::bad_spec("book_depth must be > 0"));
+    if (spec.book_depth == 0)
+        return std::unexpected(EngineError::bad_spec("book_depth must be > 0"));
     if (spec.tape_cap == 0) return std::unexpected(EngineError::bad_spec("tape_cap must be > 0"));
     if (spec.snapshot_interval == 0) {
         return std::unexpected(EngineError::bad_spec("snapshot_interval must be > 0"));

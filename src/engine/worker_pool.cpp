@@ -24,7 +24,7 @@ std::size_t configured_threads() {
 }
 
 class WorkerPool {
-public:
+  public:
     explicit WorkerPool(std::size_t threads) : threads_(threads) {
         // The calling thread is one of the workers of every loop.
         for (std::size_t i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
@@ -60,7 +60,7 @@ public:
         if (error_) std::rethrow_exception(error_);
     }
 
-private:
+  private:
     void take_items() {
         for (;;) {
             const std::size_t i = next_.fetch_add(1);
@@ -129,7 +129,9 @@ WorkerPool& shared_pool() {
 
 }  // namespace
 
-std::size_t worker_count() { return shared_pool().threads(); }
+std::size_t worker_count() {
+    return shared_pool().threads();
+}
 
 void parallel_for(std::size_t count, const std::function<void(std::size_t)>& body) {
     if (count == 0) return;

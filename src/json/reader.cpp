@@ -12,8 +12,12 @@ namespace {
 
 constexpr std::size_t kNoOffset = static_cast<std::size_t>(-1);
 
-bool is_blank(unsigned char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool is_blank(unsigned char c) {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+bool is_digit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hex_value(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -168,7 +172,9 @@ bool Reader::fail_at(std::string message, std::size_t offset) {
     return false;
 }
 
-bool Reader::fail_here(std::string message) { return fail_at(std::move(message), pos_); }
+bool Reader::fail_here(std::string message) {
+    return fail_at(std::move(message), pos_);
+}
 
 bool Reader::fail_unpositioned(std::string message) {
     return fail_at(std::move(message), kNoOffset);
@@ -212,18 +218,37 @@ bool Reader::peek_value(ValueKind& kind) {
     skip_blanks();
     if (at_end()) return peek_error("EOF while parsing a value");
     switch (text_[pos_]) {
-        case '{': kind = ValueKind::Object; return true;
-        case '[': kind = ValueKind::Array; return true;
-        case '"': kind = ValueKind::String; return true;
+        case '{':
+            kind = ValueKind::Object;
+            return true;
+        case '[':
+            kind = ValueKind::Array;
+            return true;
+        case '"':
+            kind = ValueKind::String;
+            return true;
         case 't':
-        case 'f': kind = ValueKind::Bool; return true;
-        case 'n': kind = ValueKind::Null; return true;
+        case 'f':
+            kind = ValueKind::Bool;
+            return true;
+        case 'n':
+            kind = ValueKind::Null;
+            return true;
         case '-':
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
             kind = ValueKind::Number;
             return true;
-        default: return peek_error("expected value");
+        default:
+            return peek_error("expected value");
     }
 }
 
@@ -407,7 +432,8 @@ bool Reader::parse_number_body(bool negative, Number& value) {
         ++pos_;
         if (peek_byte() == '+' || peek_byte() == '-') ++pos_;
         if (at_end()) return fail_here("EOF while parsing a value");
-        if (!is_digit(static_cast<unsigned char>(text_[pos_++]))) return fail_here("invalid number");
+        if (!is_digit(static_cast<unsigned char>(text_[pos_++])))
+            return fail_here("invalid number");
         while (is_digit(peek_byte())) ++pos_;
     }
     value.text = text_.substr(start, pos_ - start);
@@ -462,16 +488,34 @@ bool Reader::parse_escape(bool validate) {
     if (at_end()) return fail_here("EOF while parsing a string");
     const char c = text_[pos_++];
     switch (c) {
-        case '"': scratch_.push_back('"'); return true;
-        case '\\': scratch_.push_back('\\'); return true;
-        case '/': scratch_.push_back('/'); return true;
-        case 'b': scratch_.push_back('\b'); return true;
-        case 'f': scratch_.push_back('\f'); return true;
-        case 'n': scratch_.push_back('\n'); return true;
-        case 'r': scratch_.push_back('\r'); return true;
-        case 't': scratch_.push_back('\t'); return true;
-        case 'u': break;
-        default: return fail_here("invalid escape");
+        case '"':
+            scratch_.push_back('"');
+            return true;
+        case '\\':
+            scratch_.push_back('\\');
+            return true;
+        case '/':
+            scratch_.push_back('/');
+            return true;
+        case 'b':
+            scratch_.push_back('\b');
+            return true;
+        case 'f':
+            scratch_.push_back('\f');
+            return true;
+        case 'n':
+            scratch_.push_back('\n');
+            return true;
+        case 'r':
+            scratch_.push_back('\r');
+            return true;
+        case 't':
+            scratch_.push_back('\t');
+            return true;
+        case 'u':
+            break;
+        default:
+            return fail_here("invalid escape");
     }
     std::uint16_t n;
     if (!decode_hex_escape(n)) return false;
@@ -569,9 +613,13 @@ bool Reader::read_string_typed(std::string_view& value, std::string_view wanted)
     return parse_string_body(value, true);
 }
 
-bool Reader::skip_value() { return skip_value_checked(false); }
+bool Reader::skip_value() {
+    return skip_value_checked(false);
+}
 
-bool Reader::skip_buffered_value() { return skip_value_checked(true); }
+bool Reader::skip_buffered_value() {
+    return skip_value_checked(true);
+}
 
 bool Reader::buffer_value(std::string_view& span) {
     if (failed_ || !take_colon()) return false;
@@ -600,9 +648,18 @@ bool Reader::skip_value_checked(bool buffered) {
         const unsigned char c = peek_byte();
         bool opened = false;
         switch (c) {
-            case 'n': ++pos_; if (!parse_ident("ull")) return false; break;
-            case 't': ++pos_; if (!parse_ident("rue")) return false; break;
-            case 'f': ++pos_; if (!parse_ident("alse")) return false; break;
+            case 'n':
+                ++pos_;
+                if (!parse_ident("ull")) return false;
+                break;
+            case 't':
+                ++pos_;
+                if (!parse_ident("rue")) return false;
+                break;
+            case 'f':
+                ++pos_;
+                if (!parse_ident("alse")) return false;
+                break;
             case '"': {
                 ++pos_;
                 std::string_view ignored;
@@ -632,7 +689,8 @@ bool Reader::skip_value_checked(bool buffered) {
             skip_blanks();
             const bool object = open.back();
             if (at_end()) {
-                return peek_error(object ? "EOF while parsing an object" : "EOF while parsing a list");
+                return peek_error(object ? "EOF while parsing an object"
+                                         : "EOF while parsing a list");
             }
             const unsigned char d = peek_byte();
             if (d == ',' && accept_comma) {
@@ -647,7 +705,8 @@ bool Reader::skip_value_checked(bool buffered) {
                 accept_comma = true;
                 continue;
             }
-            if (accept_comma) return peek_error(object ? "expected `,` or `}`" : "expected `,` or `]`");
+            if (accept_comma)
+                return peek_error(object ? "expected `,` or `}`" : "expected `,` or `]`");
             break;
         }
         if (open.back()) {
@@ -698,8 +757,12 @@ bool Reader::fail_invalid_type(std::string_view wanted) {
             append_debug_string(found, s);
             break;
         }
-        case '[': found = "sequence"; break;
-        case '{': found = "map"; break;
+        case '[':
+            found = "sequence";
+            break;
+        case '{':
+            found = "map";
+            break;
         default: {
             if (c != '-' && !is_digit(c)) return peek_error("expected value");
             Number n;
@@ -718,7 +781,9 @@ bool Reader::read_u64(std::uint64_t& value, std::string_view wanted) {
     Number n;
     if (!read_number(n)) return false;
     switch (n.kind) {
-        case Number::Kind::Unsigned: value = n.u; return true;
+        case Number::Kind::Unsigned:
+            value = n.u;
+            return true;
         case Number::Kind::Signed:
             if (n.i == 0) {
                 value = 0;
@@ -726,7 +791,8 @@ bool Reader::read_u64(std::uint64_t& value, std::string_view wanted) {
             }
             return fail_here("invalid value: " + describe_number(n) + ", expected " +
                              std::string(wanted));
-        case Number::Kind::Float: break;
+        case Number::Kind::Float:
+            break;
     }
     return fail_here("invalid type: " + describe_number(n) + ", expected " + std::string(wanted));
 }
@@ -745,8 +811,11 @@ bool Reader::read_i64(std::int64_t& value, std::string_view wanted) {
             }
             return fail_here("invalid value: " + describe_number(n) + ", expected " +
                              std::string(wanted));
-        case Number::Kind::Signed: value = n.i; return true;
-        case Number::Kind::Float: break;
+        case Number::Kind::Signed:
+            value = n.i;
+            return true;
+        case Number::Kind::Float:
+            break;
     }
     return fail_here("invalid type: " + describe_number(n) + ", expected " + std::string(wanted));
 }
@@ -763,13 +832,18 @@ bool Reader::read_f64(double& value, std::string_view wanted) {
 
 double number_as_double(const Number& n) {
     switch (n.kind) {
-        case Number::Kind::Unsigned: return static_cast<double>(n.u);
-        case Number::Kind::Signed: return static_cast<double>(n.i);
-        case Number::Kind::Float: return n.f;
+        case Number::Kind::Unsigned:
+            return static_cast<double>(n.u);
+        case Number::Kind::Signed:
+            return static_cast<double>(n.i);
+        case Number::Kind::Float:
+            return n.f;
     }
     return n.f;
 }
 
-std::string describe_found(const Number& n) { return describe_number(n); }
+std::string describe_found(const Number& n) {
+    return describe_number(n);
+}
 
 }  // namespace zentak::json

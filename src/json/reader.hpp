@@ -22,9 +22,9 @@ inline constexpr int kNestingLimit = 128;
 struct Number {
     enum class Kind { Unsigned, Signed, Float };
     Kind kind = Kind::Unsigned;
-    std::uint64_t u = 0;  // Unsigned
-    std::int64_t i = 0;   // Signed (always negative, or -0 read as 0)
-    double f = 0.0;       // Float
+    std::uint64_t u = 0;    // Unsigned
+    std::int64_t i = 0;     // Signed (always negative, or -0 read as 0)
+    double f = 0.0;         // Float
     std::string_view text;  // the number as written
 };
 
@@ -43,7 +43,7 @@ std::string describe_found(const Number& n);
 std::string position_suffix(std::string_view text, std::size_t offset);
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     std::string_view text() const { return text_; }
@@ -113,7 +113,7 @@ public:
     bool fail_unpositioned(std::string message);
     void fix_position_after(char closing);
 
-private:
+  private:
     bool at_end() const { return pos_ >= text_.size(); }
     // Next byte without consuming; 0 at the end (NUL bytes never start a
     // token, so 0 works as the end marker where only token starts matter).

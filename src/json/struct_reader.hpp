@@ -23,7 +23,8 @@ struct Field {
 };
 
 // "invalid length 2, expected struct Symbol with 2 elements"
-inline std::string invalid_length(std::size_t found, std::string_view expecting, std::size_t count) {
+inline std::string invalid_length(std::size_t found, std::string_view expecting,
+                                  std::size_t count) {
     std::string message = "invalid length ";
     json::append_u64(message, found);
     message += ", expected ";
@@ -47,7 +48,9 @@ inline std::string duplicate_field(std::string_view name) {
     return quoted_message("duplicate field ", name);
 }
 
-inline std::string missing_field(std::string_view name) { return quoted_message("missing field ", name); }
+inline std::string missing_field(std::string_view name) {
+    return quoted_message("missing field ", name);
+}
 
 // Reads the struct at the reader's position. `expecting` names it
 // ("struct TradePrint"); read_field(reader, i) reads field i. Fields that

@@ -5,8 +5,9 @@
 namespace zentak::json {
 
 const Value* Value::find(std::string_view key) const {
-    auto it = std::lower_bound(members_.begin(), members_.end(), key,
-                               [](const auto& member, std::string_view k) { return member.first < k; });
+    auto it =
+        std::lower_bound(members_.begin(), members_.end(), key,
+                         [](const auto& member, std::string_view k) { return member.first < k; });
     if (it == members_.end() || it->first != key) return nullptr;
     return &it->second;
 }
@@ -16,9 +17,12 @@ bool read_value(Reader& reader, Value& out) {
     if (!reader.peek_value(kind)) return false;
     out.kind_ = kind;
     switch (kind) {
-        case ValueKind::Null: return reader.read_null();
-        case ValueKind::Bool: return reader.read_bool(out.boolean_);
-        case ValueKind::Number: return reader.read_number(out.number_);
+        case ValueKind::Null:
+            return reader.read_null();
+        case ValueKind::Bool:
+            return reader.read_bool(out.boolean_);
+        case ValueKind::Number:
+            return reader.read_number(out.number_);
         case ValueKind::String: {
             std::string_view s;
             if (!reader.read_string(s)) return false;
@@ -68,6 +72,8 @@ bool read_value(Reader& reader, Value& out) {
     return false;
 }
 
-bool read_document(Reader& reader, Value& out) { return read_value(reader, out) && reader.finish(); }
+bool read_document(Reader& reader, Value& out) {
+    return read_value(reader, out) && reader.finish();
+}
 
 }  // namespace zentak::json

@@ -13,7 +13,7 @@
 namespace zentak::json {
 
 class Value {
-public:
+  public:
     ValueKind kind() const { return kind_; }
     bool boolean() const { return boolean_; }
     const Number& number() const { return number_; }
@@ -29,7 +29,7 @@ public:
     // Reads one value at the reader's position (nesting limited by the reader).
     friend bool read_value(Reader& reader, Value& out);
 
-private:
+  private:
     ValueKind kind_ = ValueKind::Null;
     bool boolean_ = false;
     bool owned_ = false;

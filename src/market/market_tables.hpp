@@ -16,15 +16,17 @@ namespace zentak::market {
 
 // Hands out one id per distinct text.
 class TextInterner {
-public:
+  public:
     std::uint32_t intern(std::string_view text);
     const std::string& text(std::uint32_t id) const { return texts_[id]; }
     std::size_t size() const { return texts_.size(); }
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
     std::vector<std::string> texts_;
@@ -36,7 +38,7 @@ private:
 struct MarketTables {
     std::vector<Record> records;  // in line order while loading, then by ts
     TextInterner symbols;
-    TextInterner pair_texts;  // base and quote texts
+    TextInterner pair_texts;                                     // base and quote texts
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;  // PairId -> (base, quote)
     std::unordered_map<std::uint64_t, PairId> pair_ids;
 

@@ -11,14 +11,14 @@ namespace zentak::market {
 
 namespace {
 
-using json::Field;
-using json::Reader;
-using json::ValueKind;
 using json::duplicate_field;
+using json::Field;
 using json::find_variant;
 using json::invalid_length;
 using json::missing_field;
 using json::read_struct;
+using json::Reader;
+using json::ValueKind;
 
 constexpr auto kOptional = Field::Presence::Optional;
 
@@ -27,8 +27,8 @@ constexpr std::string_view kSingleKey = "invalid value: map, expected map with a
 
 constexpr std::string_view kFeedKinds[] = {"market", "funding"};
 constexpr std::string_view kEventTypes[] = {
-    "trade",        "ticker",         "book_snapshot", "book_delta",   "order_update",
-    "balance_update", "subscribed",   "disconnected",  "reconnected",  "derivatives",
+    "trade",          "ticker",     "book_snapshot", "book_delta",  "order_update",
+    "balance_update", "subscribed", "disconnected",  "reconnected", "derivatives",
 };
 constexpr std::string_view kDerivatives[] = {"Funding", "OpenInterest", "Liquidation",
                                              "LongShortRatio", "MarkIndex"};
@@ -53,7 +53,7 @@ bool forward_error(Reader& line, const Reader& buffered) {
 }  // namespace
 
 class RecordReader::Impl {
-public:
+  public:
     explicit Impl(MarketTables& tables) : t_(tables) {}
 
     bool read(std::string_view line, std::string& error) {
@@ -63,7 +63,7 @@ public:
         return false;
     }
 
-private:
+  private:
     // --- value kinds ---
 
     static bool read_decimal(Reader& r, Decimal& out) {
@@ -84,9 +84,14 @@ private:
         json::Number n;
         if (!r.read_number(n)) return false;
         switch (n.kind) {
-            case json::Number::Kind::Unsigned: out = Decimal::from_uint(n.u); return true;
-            case json::Number::Kind::Signed: out = Decimal::from_int(n.i); return true;
-            case json::Number::Kind::Float: break;
+            case json::Number::Kind::Unsigned:
+                out = Decimal::from_uint(n.u);
+                return true;
+            case json::Number::Kind::Signed:
+                out = Decimal::from_int(n.i);
+                return true;
+            case json::Number::Kind::Float:
+                break;
         }
         if (auto converted = Decimal::from_double_shortest(n.f)) {
             out = *converted;
@@ -264,7 +269,8 @@ private:
             return forward_error(r_, again);
         }
         std::string_view name;
-        if (!in.read_string_typed(name, "variant identifier") || !find_variant(in, name, names, index)) {
+        if (!in.read_string_typed(name, "variant identifier") ||
+            !find_variant(in, name, names, index)) {
             return forward_error(r_, in);
         }
         return true;
@@ -282,15 +288,21 @@ private:
         static constexpr Field fields[] = {
             {"symbol"}, {"price"}, {"quantity"}, {"aggressor"}, {"timestamp"}};
         TradePrint trade{};
-        if (!read_buffered_struct(m, first, seq, "struct TradePrint", fields, [&](Reader& in, std::size_t i) {
-                switch (i) {
-                    case 0: return read_pair(in, trade.pair);
-                    case 1: return read_decimal(in, trade.price);
-                    case 2: return read_decimal(in, trade.quantity);
-                    case 3: return read_enum_as(in, kSides, trade.aggressor);
-                    default: return in.read_i64(trade.timestamp);
-                }
-            })) {
+        if (!read_buffered_struct(m, first, seq, "struct TradePrint", fields,
+                                  [&](Reader& in, std::size_t i) {
+                                      switch (i) {
+                                          case 0:
+                                              return read_pair(in, trade.pair);
+                                          case 1:
+                                              return read_decimal(in, trade.price);
+                                          case 2:
+                                              return read_decimal(in, trade.quantity);
+                                          case 3:
+                                              return read_enum_as(in, kSides, trade.aggressor);
+                                          default:
+                                              return in.read_i64(trade.timestamp);
+                                      }
+                                  })) {
             return false;
         }
         t_.trades.push_back(trade);
@@ -301,16 +313,23 @@ private:
         static constexpr Field fields[] = {{"symbol"}, {"last"},   {"bid"},
                                            {"ask"},    {"volume"}, {"timestamp"}};
         Ticker ticker{};
-        if (!read_buffered_struct(m, first, seq, "struct Ticker", fields, [&](Reader& in, std::size_t i) {
-                switch (i) {
-                    case 0: return read_pair(in, ticker.pair);
-                    case 1: return read_decimal(in, ticker.last);
-                    case 2: return read_decimal(in, ticker.bid);
-                    case 3: return read_decimal(in, ticker.ask);
-                    case 4: return read_decimal(in, ticker.volume);
-                    default: return in.read_i64(ticker.timestamp);
-                }
-            })) {
+        if (!read_buffered_struct(m, first, seq, "struct Ticker", fields,
+                                  [&](Reader& in, std::size_t i) {
+                                      switch (i) {
+                                          case 0:
+                                              return read_pair(in, ticker.pair);
+                                          case 1:
+                                              return read_decimal(in, ticker.last);
+                                          case 2:
+                                              return read_decimal(in, ticker.bid);
+                                          case 3:
+                                              return read_decimal(in, ticker.ask);
+                                          case 4:
+                                              return read_decimal(in, ticker.volume);
+                                          default:
+                                              return in.read_i64(ticker.timestamp);
+                                      }
+                                  })) {
             return false;
         }
         t_.tickers.push_back(ticker);
@@ -342,11 +361,16 @@ private:
         if (!read_buffered_struct(m, first, seq, "struct OrderBookSnapshot", fields,
                                   [&](Reader& in, std::size_t i) {
                                       switch (i) {
-                                          case 0: return read_pair(in, snapshot.pair);
-                                          case 1: return in.read_u64(snapshot.last_update_id);
-                                          case 2: return read_levels(in, sides_.bids);
-                                          case 3: return read_levels(in, sides_.asks);
-                                          default: return in.read_i64(snapshot.timestamp);
+                                          case 0:
+                                              return read_pair(in, snapshot.pair);
+                                          case 1:
+                                              return in.read_u64(snapshot.last_update_id);
+                                          case 2:
+                                              return read_levels(in, sides_.bids);
+                                          case 3:
+                                              return read_levels(in, sides_.asks);
+                                          default:
+                                              return in.read_i64(snapshot.timestamp);
                                       }
                                   })) {
             return false;
@@ -357,21 +381,29 @@ private:
     }
 
     bool read_delta(const std::vector<Member>& m, std::size_t first, bool seq) {
-        static constexpr Field fields[] = {{"symbol"}, {"first_update_id"}, {"final_update_id"},
-                                           {"bids"},   {"asks"},            {"timestamp"}};
+        static constexpr Field fields[] = {
+            {"symbol"}, {"first_update_id"}, {"final_update_id"}, {"bids"},
+            {"asks"},   {"timestamp"}};
         BookDelta delta{};
         sides_.bids.clear();
         sides_.asks.clear();
-        if (!read_buffered_struct(m, first, seq, "struct BookDelta", fields, [&](Reader& in, std::size_t i) {
-                switch (i) {
-                    case 0: return read_pair(in, delta.pair);
-                    case 1: return in.read_u64(delta.first_update_id);
-                    case 2: return in.read_u64(delta.final_update_id);
-                    case 3: return read_levels(in, sides_.bids);
-                    case 4: return read_levels(in, sides_.asks);
-                    default: return in.read_i64(delta.timestamp);
-                }
-            })) {
+        if (!read_buffered_struct(m, first, seq, "struct BookDelta", fields,
+                                  [&](Reader& in, std::size_t i) {
+                                      switch (i) {
+                                          case 0:
+                                              return read_pair(in, delta.pair);
+                                          case 1:
+                                              return in.read_u64(delta.first_update_id);
+                                          case 2:
+                                              return in.read_u64(delta.final_update_id);
+                                          case 3:
+                                              return read_levels(in, sides_.bids);
+                                          case 4:
+                                              return read_levels(in, sides_.asks);
+                                          default:
+                                              return in.read_i64(delta.timestamp);
+                                      }
+                                  })) {
             return false;
         }
         store_levels(sides_, delta.levels, delta.bid_count, delta.ask_count);
@@ -380,25 +412,42 @@ private:
     }
 
     bool read_order(const std::vector<Member>& m, std::size_t first, bool seq) {
-        static constexpr Field fields[] = {
-            {"id"},     {"client_order_id", kOptional}, {"symbol"},   {"side"},
-            {"order_type"}, {"status"},             {"quantity"}, {"filled_quantity"},
-            {"price", kOptional}, {"average_price", kOptional}};
+        static constexpr Field fields[] = {{"id"},
+                                           {"client_order_id", kOptional},
+                                           {"symbol"},
+                                           {"side"},
+                                           {"order_type"},
+                                           {"status"},
+                                           {"quantity"},
+                                           {"filled_quantity"},
+                                           {"price", kOptional},
+                                           {"average_price", kOptional}};
         Order order{};
-        if (!read_buffered_struct(m, first, seq, "struct Order", fields, [&](Reader& in, std::size_t i) {
-                switch (i) {
-                    case 0: return read_text(in, order.id);
-                    case 1: return read_optional_text(in, order.client_order_id);
-                    case 2: return read_pair(in, order.pair);
-                    case 3: return read_enum_as(in, kSides, order.side);
-                    case 4: return read_enum_as(in, kOrderTypes, order.order_type);
-                    case 5: return read_enum_as(in, kOrderStatuses, order.status);
-                    case 6: return read_decimal(in, order.quantity);
-                    case 7: return read_decimal(in, order.filled_quantity);
-                    case 8: return read_optional_decimal(in, order.price);
-                    default: return read_optional_decimal(in, order.average_price);
-                }
-            })) {
+        if (!read_buffered_struct(
+                m, first, seq, "struct Order", fields, [&](Reader& in, std::size_t i) {
+                    switch (i) {
+                        case 0:
+                            return read_text(in, order.id);
+                        case 1:
+                            return read_optional_text(in, order.client_order_id);
+                        case 2:
+                            return read_pair(in, order.pair);
+                        case 3:
+                            return read_enum_as(in, kSides, order.side);
+                        case 4:
+                            return read_enum_as(in, kOrderTypes, order.order_type);
+                        case 5:
+                            return read_enum_as(in, kOrderStatuses, order.status);
+                        case 6:
+                            return read_decimal(in, order.quantity);
+                        case 7:
+                            return read_decimal(in, order.filled_quantity);
+                        case 8:
+                            return read_optional_decimal(in, order.price);
+                        default:
+                            return read_optional_decimal(in, order.average_price);
+                    }
+                })) {
             return false;
         }
         t_.orders.push_back(std::move(order));
@@ -408,13 +457,17 @@ private:
     bool read_balance(const std::vector<Member>& m, std::size_t first, bool seq) {
         static constexpr Field fields[] = {{"asset"}, {"free"}, {"locked"}};
         Balance balance{};
-        if (!read_buffered_struct(m, first, seq, "struct Balance", fields, [&](Reader& in, std::size_t i) {
-                switch (i) {
-                    case 0: return read_text(in, balance.asset);
-                    case 1: return read_decimal(in, balance.free);
-                    default: return read_decimal(in, balance.locked);
-                }
-            })) {
+        if (!read_buffered_struct(m, first, seq, "struct Balance", fields,
+                                  [&](Reader& in, std::size_t i) {
+                                      switch (i) {
+                                          case 0:
+                                              return read_text(in, balance.asset);
+                                          case 1:
+                                              return read_decimal(in, balance.free);
+                                          default:
+                                              return read_decimal(in, balance.locked);
+                                      }
+                                  })) {
             return false;
         }
         t_.balances.push_back(std::move(balance));
@@ -424,8 +477,9 @@ private:
     bool read_subscribed(const std::vector<Member>& m, std::size_t first, bool seq) {
         static constexpr Field fields[] = {{"channel"}};
         std::string channel;
-        if (!read_buffered_struct(m, first, seq, "struct variant Event::Subscribed", fields,
-                                  [&](Reader& in, std::size_t) { return read_text(in, channel); })) {
+        if (!read_buffered_struct(
+                m, first, seq, "struct variant Event::Subscribed", fields,
+                [&](Reader& in, std::size_t) { return read_text(in, channel); })) {
             return false;
         }
         t_.channels.push_back(std::move(channel));
@@ -436,8 +490,9 @@ private:
     bool read_derivative(Reader& in, std::string_view expecting, const Field (&fields)[N],
                          ReadField&& read_field) {
         Record record{};
-        if (!read_struct(in, expecting, fields,
-                         [&](Reader& field_in, std::size_t i) { return read_field(field_in, i, record); })) {
+        if (!read_struct(in, expecting, fields, [&](Reader& field_in, std::size_t i) {
+                return read_field(field_in, i, record);
+            })) {
             return false;
         }
         t_.derivatives.emplace_back(record);
@@ -455,62 +510,91 @@ private:
         switch (variant) {
             case 0: {
                 static constexpr Field f[] = {{"symbol"}, {"rate"}, {"mark_price"}, {"timestamp"}};
-                ok = read_derivative<FundingRate>(in, "struct FundingRate", f, [&](Reader& x, std::size_t i, FundingRate& v) {
-                    switch (i) {
-                        case 0: return read_pair(x, v.pair);
-                        case 1: return read_decimal(x, v.rate);
-                        case 2: return read_decimal(x, v.mark_price);
-                        default: return x.read_i64(v.timestamp);
-                    }
-                });
+                ok = read_derivative<FundingRate>(in, "struct FundingRate", f,
+                                                  [&](Reader& x, std::size_t i, FundingRate& v) {
+                                                      switch (i) {
+                                                          case 0:
+                                                              return read_pair(x, v.pair);
+                                                          case 1:
+                                                              return read_decimal(x, v.rate);
+                                                          case 2:
+                                                              return read_decimal(x, v.mark_price);
+                                                          default:
+                                                              return x.read_i64(v.timestamp);
+                                                      }
+                                                  });
                 break;
             }
             case 1: {
                 static constexpr Field f[] = {{"symbol"}, {"open_interest"}, {"timestamp"}};
-                ok = read_derivative<OpenInterest>(in, "struct OpenInterest", f, [&](Reader& x, std::size_t i, OpenInterest& v) {
-                    switch (i) {
-                        case 0: return read_pair(x, v.pair);
-                        case 1: return read_decimal(x, v.open_interest);
-                        default: return x.read_i64(v.timestamp);
-                    }
-                });
+                ok = read_derivative<OpenInterest>(
+                    in, "struct OpenInterest", f, [&](Reader& x, std::size_t i, OpenInterest& v) {
+                        switch (i) {
+                            case 0:
+                                return read_pair(x, v.pair);
+                            case 1:
+                                return read_decimal(x, v.open_interest);
+                            default:
+                                return x.read_i64(v.timestamp);
+                        }
+                    });
                 break;
             }
             case 2: {
-                static constexpr Field f[] = {{"symbol"}, {"side"}, {"price"}, {"quantity"}, {"timestamp"}};
-                ok = read_derivative<Liquidation>(in, "struct Liquidation", f, [&](Reader& x, std::size_t i, Liquidation& v) {
-                    switch (i) {
-                        case 0: return read_pair(x, v.pair);
-                        case 1: return read_enum_as(x, kSides, v.side);
-                        case 2: return read_decimal(x, v.price);
-                        case 3: return read_decimal(x, v.quantity);
-                        default: return x.read_i64(v.timestamp);
-                    }
-                });
+                static constexpr Field f[] = {
+                    {"symbol"}, {"side"}, {"price"}, {"quantity"}, {"timestamp"}};
+                ok = read_derivative<Liquidation>(
+                    in, "struct Liquidation", f, [&](Reader& x, std::size_t i, Liquidation& v) {
+                        switch (i) {
+                            case 0:
+                                return read_pair(x, v.pair);
+                            case 1:
+                                return read_enum_as(x, kSides, v.side);
+                            case 2:
+                                return read_decimal(x, v.price);
+                            case 3:
+                                return read_decimal(x, v.quantity);
+                            default:
+                                return x.read_i64(v.timestamp);
+                        }
+                    });
                 break;
             }
             case 3: {
-                static constexpr Field f[] = {{"symbol"}, {"long_size"}, {"short_size"}, {"timestamp"}};
-                ok = read_derivative<LongShortRatio>(in, "struct LongShortRatio", f, [&](Reader& x, std::size_t i, LongShortRatio& v) {
-                    switch (i) {
-                        case 0: return read_pair(x, v.pair);
-                        case 1: return read_decimal(x, v.long_size);
-                        case 2: return read_decimal(x, v.short_size);
-                        default: return x.read_i64(v.timestamp);
-                    }
-                });
+                static constexpr Field f[] = {
+                    {"symbol"}, {"long_size"}, {"short_size"}, {"timestamp"}};
+                ok = read_derivative<LongShortRatio>(
+                    in, "struct LongShortRatio", f,
+                    [&](Reader& x, std::size_t i, LongShortRatio& v) {
+                        switch (i) {
+                            case 0:
+                                return read_pair(x, v.pair);
+                            case 1:
+                                return read_decimal(x, v.long_size);
+                            case 2:
+                                return read_decimal(x, v.short_size);
+                            default:
+                                return x.read_i64(v.timestamp);
+                        }
+                    });
                 break;
             }
             default: {
-                static constexpr Field f[] = {{"symbol"}, {"mark_price"}, {"index_price"}, {"timestamp"}};
-                ok = read_derivative<MarkIndex>(in, "struct MarkIndex", f, [&](Reader& x, std::size_t i, MarkIndex& v) {
-                    switch (i) {
-                        case 0: return read_pair(x, v.pair);
-                        case 1: return read_decimal(x, v.mark_price);
-                        case 2: return read_decimal(x, v.index_price);
-                        default: return x.read_i64(v.timestamp);
-                    }
-                });
+                static constexpr Field f[] = {
+                    {"symbol"}, {"mark_price"}, {"index_price"}, {"timestamp"}};
+                ok = read_derivative<MarkIndex>(in, "struct MarkIndex", f,
+                                                [&](Reader& x, std::size_t i, MarkIndex& v) {
+                                                    switch (i) {
+                                                        case 0:
+                                                            return read_pair(x, v.pair);
+                                                        case 1:
+                                                            return read_decimal(x, v.mark_price);
+                                                        case 2:
+                                                            return read_decimal(x, v.index_price);
+                                                        default:
+                                                            return x.read_i64(v.timestamp);
+                                                    }
+                                                });
             }
         }
         if (!ok) return forward_error(r_, in);
@@ -524,7 +608,8 @@ private:
         std::size_t first = 0;
         if (seq) {
             if (members_.empty()) {
-                return r_.fail_unpositioned("invalid length 0, expected internally tagged enum Event");
+                return r_.fail_unpositioned(
+                    "invalid length 0, expected internally tagged enum Event");
             }
             if (!read_buffered_tag(members_[0].value, kEventTypes, type)) return false;
             first = 1;
@@ -545,16 +630,26 @@ private:
             if (!found) return r_.fail_unpositioned(missing_field("type"));
         }
         switch (type) {
-            case 0: return read_trade(members_, first, seq);
-            case 1: return read_ticker(members_, first, seq);
-            case 2: return read_snapshot(members_, first, seq);
-            case 3: return read_delta(members_, first, seq);
-            case 4: return read_order(members_, first, seq);
-            case 5: return read_balance(members_, first, seq);
-            case 6: return read_subscribed(members_, first, seq);
-            case 7: return add_record_payload(RecordKind::Disconnected, 0);
-            case 8: return add_record_payload(RecordKind::Reconnected, 0);
-            default: return read_derivatives(members_, first, seq);
+            case 0:
+                return read_trade(members_, first, seq);
+            case 1:
+                return read_ticker(members_, first, seq);
+            case 2:
+                return read_snapshot(members_, first, seq);
+            case 3:
+                return read_delta(members_, first, seq);
+            case 4:
+                return read_order(members_, first, seq);
+            case 5:
+                return read_balance(members_, first, seq);
+            case 6:
+                return read_subscribed(members_, first, seq);
+            case 7:
+                return add_record_payload(RecordKind::Disconnected, 0);
+            case 8:
+                return add_record_payload(RecordKind::Reconnected, 0);
+            default:
+                return read_derivatives(members_, first, seq);
         }
     }
 
@@ -563,7 +658,8 @@ private:
         Funding funding{};
         if (!read_buffered_struct(members_, 0, seq, "struct variant Feed::Funding", fields,
                                   [&](Reader& in, std::size_t i) {
-                                      return in.read_f64(i == 0 ? funding.rate : funding.mark_price);
+                                      return in.read_f64(i == 0 ? funding.rate
+                                                                : funding.mark_price);
                                   })) {
             return false;
         }
@@ -642,14 +738,16 @@ private:
         SymbolId symbol = 0;
         if (!read_struct(r_, "struct Record", fields, [&](Reader& in, std::size_t i) {
                 switch (i) {
-                    case 0: return in.read_i64(ts);
+                    case 0:
+                        return in.read_i64(ts);
                     case 1: {
                         std::string_view text;
                         if (!in.read_string_typed(text, "a string")) return false;
                         symbol = t_.symbols.intern(text);
                         return true;
                     }
-                    default: return read_feed(in);
+                    default:
+                        return read_feed(in);
                 }
             })) {
             return false;
@@ -672,6 +770,8 @@ private:
 RecordReader::RecordReader(MarketTables& tables) : impl_(std::make_unique<Impl>(tables)) {}
 RecordReader::~RecordReader() = default;
 
-bool RecordReader::read(std::string_view line, std::string& error) { return impl_->read(line, error); }
+bool RecordReader::read(std::string_view line, std::string& error) {
+    return impl_->read(line, error);
+}
 
 }  // namespace zentak::market

@@ -11,7 +11,7 @@ namespace zentak::market {
 // Reads record lines into the tables, one at a time. The reader keeps its
 // buffers from line to line.
 class RecordReader {
-public:
+  public:
     explicit RecordReader(MarketTables& tables);
     ~RecordReader();
 
@@ -20,7 +20,7 @@ public:
     // tables may hold parts of the line (callers discard them).
     bool read(std::string_view line, std::string& error);
 
-private:
+  private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -10,7 +10,7 @@
 namespace zentak::python {
 
 class PyRef {
-public:
+  public:
     PyRef() = default;
     static PyRef steal(PyObject* object) { return PyRef(object); }
     static PyRef borrow(PyObject* object) {
@@ -31,7 +31,7 @@ public:
     // Hands the reference to the caller.
     PyObject* release() { return std::exchange(object_, nullptr); }
 
-private:
+  private:
     explicit PyRef(PyObject* object) : object_(object) {}
     PyObject* object_ = nullptr;
 };

@@ -27,8 +27,7 @@ ModuleState* module_state(PyObject* module) {
 }
 
 struct PyTimeMachine {
-    PyObject_HEAD
-    TimeMachine* engine;
+    PyObject_HEAD TimeMachine* engine;
     unsigned long owner_thread;
     bool borrowed;
 };
@@ -141,7 +140,9 @@ PyObject* time_machine_command(PyObject* self, PyObject* args, PyObject* kwargs)
     });
 }
 
-PyObject* module_version(PyObject*, PyObject*) noexcept { return PyUnicode_FromString(kVersion); }
+PyObject* module_version(PyObject*, PyObject*) noexcept {
+    return PyUnicode_FromString(kVersion);
+}
 
 PyMethodDef time_machine_methods[] = {
     {"command", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(time_machine_command)),
@@ -208,7 +209,9 @@ int module_clear(PyObject* module) {
     return 0;
 }
 
-void module_free(void* module) { module_clear(static_cast<PyObject*>(module)); }
+void module_free(void* module) {
+    module_clear(static_cast<PyObject*>(module));
+}
 
 PyMethodDef module_methods[] = {
     {"version", module_version, METH_NOARGS, "version()\n--\n\nThe library version."},
@@ -234,4 +237,6 @@ PyModuleDef module_def = {
 
 }  // namespace
 
-PyMODINIT_FUNC PyInit__zentak_timemachine() { return PyModuleDef_Init(&module_def); }
+PyMODINIT_FUNC PyInit__zentak_timemachine() {
+    return PyModuleDef_Init(&module_def);
+}

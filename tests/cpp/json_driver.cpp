@@ -12,7 +12,8 @@
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::ifstream file(argv[i], std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
         zentak::json::Reader reader(text);
         zentak::json::Value value;
         if (zentak::json::read_document(reader, value)) {
