@@ -1,6 +1,7 @@
 #include "engine/worker_pool.hpp"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -18,6 +19,12 @@ std::size_t configured_threads() {
     if (const char* env = std::getenv("ZENTAK_THREADS")) {
         const long n = std::strtol(env, nullptr, 10);
         if (n > 0) return static_cast<std::size_t>(n);
+    }
+    // The processors this process may run on, which can be fewer than the
+    // machine has (containers, taskset).
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0) {
+        return static_cast<std::size_t>(CPU_COUNT(&cpus));
     }
     const unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : n;
