@@ -74,13 +74,15 @@ def test_command_on_another_thread_is_a_fault():
         try:
             handle.command('{"cmd":"version"}')
         except BaseException as error:  # noqa: B036 - the fault derives from BaseException
-            caught.append(error)
+            # Keep no traceback: its frames would hold the handle, and a
+            # later collection on some other thread would drop it there.
+            caught.append((type(error), str(error)))
 
     thread = threading.Thread(target=worker)
     thread.start()
     thread.join()
-    assert len(caught) == 1 and isinstance(caught[0], tm.InternalFault)
-    assert "_zentak_timemachine::PyTimeMachine is unsendable, but sent to another thread" in str(caught[0])
+    assert len(caught) == 1 and caught[0][0] is tm.InternalFault
+    assert "_zentak_timemachine::PyTimeMachine is unsendable, but sent to another thread" in caught[0][1]
     assert handle.command('{"cmd":"version"}') == '{"version":"0.2.0"}'
 
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "json/number_format.hpp"
@@ -44,11 +45,43 @@ void append_utf8(std::string& out, std::uint32_t cp) {
     }
 }
 
+std::uint64_t load_word(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// Index of the first byte of s at or after i that ends the plain run of a
+// string: a quote, a backslash or a control character. Eight bytes at a time.
+std::size_t find_string_special(std::string_view s, std::size_t i) {
+    const std::size_t n = s.size();
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t w = load_word(s.data() + i);
+        const std::uint64_t quote = w ^ (kOnes * '"');
+        const std::uint64_t backslash = w ^ (kOnes * '\\');
+        const std::uint64_t hits = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                   ((w - kOnes * 0x20) & ~w);
+        if (hits & kHighs) break;
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\' || c < 0x20) break;
+    }
+    return i;
+}
+
 // Well-formed UTF-8: no overlongs, no surrogates, nothing above U+10FFFF.
 bool valid_utf8(std::string_view s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n) {
+        if (i + 8 <= n && (load_word(s.data() + i) & kHighs) == 0) {
+            i += 8;
+            continue;
+        }
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             ++i;
@@ -557,12 +590,7 @@ bool Reader::parse_string_body(std::string_view& value, bool validate) {
     const std::size_t start = pos_;
     const std::size_t n = text_.size();
     // Fast path: no escapes, the text itself is the value.
-    std::size_t i = pos_;
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(text_[i]);
-        if (c == '"' || c == '\\' || c < 0x20) break;
-        ++i;
-    }
+    std::size_t i = find_string_special(text_, pos_);
     if (i < n && text_[i] == '"') {
         value = text_.substr(start, i - start);
         pos_ = i + 1;
@@ -579,6 +607,13 @@ bool Reader::parse_string_body(std::string_view& value, bool validate) {
             break;
         }
         if (c == '\\') {
+            // The escaped quote is by far the most common escape (JSON text
+            // inside a JSON string).
+            if (pos_ + 1 < n && text_[pos_ + 1] == '"') {
+                scratch_.push_back('"');
+                pos_ += 2;
+                continue;
+            }
             ++pos_;
             if (!parse_escape(validate)) return false;
             continue;
@@ -587,12 +622,7 @@ bool Reader::parse_string_body(std::string_view& value, bool validate) {
             ++pos_;
             return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
         }
-        std::size_t j = pos_;
-        while (j < n) {
-            const auto d = static_cast<unsigned char>(text_[j]);
-            if (d == '"' || d == '\\' || d < 0x20) break;
-            ++j;
-        }
+        const std::size_t j = find_string_special(text_, pos_);
         scratch_.append(text_.data() + pos_, j - pos_);
         pos_ = j;
     }

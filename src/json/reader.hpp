@@ -87,6 +87,9 @@ class Reader {
     bool read_number(Number& value);
     // Decoded string; valid until the next read.
     bool read_string(std::string_view& value);
+    // After a read_string whose value had escapes (so it does not lie in the
+    // text): hands over the decoded text without copying it.
+    std::string take_decoded() { return std::move(scratch_); }
     // Skips any value, checking its syntax (no nesting limit).
     bool skip_value();
     bool skip_value_checked(bool buffered);

@@ -31,7 +31,7 @@ bool read_value(Reader& reader, Value& out) {
                 out.string_ = s;
             } else {
                 out.owned_ = true;
-                out.owned_string_.assign(s);
+                out.owned_string_ = reader.take_decoded();
             }
             return true;
         }
