@@ -67,6 +67,7 @@ def test_fault_class_is_not_an_exception():
 
 
 def test_command_on_another_thread_is_a_fault():
+    gc.collect()  # garbage of earlier tests must not be freed on the worker thread
     handle = TimeMachine("{}")
     caught = []
 
@@ -106,6 +107,7 @@ def test_drop_on_another_thread_is_reported_unraisable(monkeypatch):
 
 
 def test_handles_on_other_threads_work():
+    gc.collect()  # garbage of earlier tests must not be freed on the worker threads
     results = []
 
     def worker():
