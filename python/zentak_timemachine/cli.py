@@ -17,7 +17,6 @@ import math
 import os
 import re
 import sys
-import time
 from collections import Counter
 from typing import Any, Iterator, Sequence, TextIO
 
@@ -52,9 +51,11 @@ LINE_BLANKS = ("\t\n\v\f\r \x85\xa0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2
 
 INT64_MIN, INT64_MAX = -(2**63), 2**63 - 1
 
-# A play runs in chunks of times; the chunk grows or shrinks so that one takes about this long.
-CHUNK_SECONDS = 0.25
-FIRST_CHUNK, MAX_CHUNK = 32, 1024
+# A play asks for its times in chunks: the first this many, then each chunk twice the last while
+# its text stays within the byte budget. Each chunk folds the log up to its last time again, and
+# doubling keeps the sum of those folds near two folds of the whole log.
+FIRST_CHUNK = 32
+CHUNK_BYTES = 64 << 20
 
 
 class UsageError(Exception):
@@ -149,15 +150,13 @@ def play_in_chunks(machine: TimeMachine, start: int, stop: int, step: int,
     size, done, t = FIRST_CHUNK, 0, start
     while t <= stop:
         last = min(stop, t + (size - 1) * step)
-        began = time.monotonic()
         text = machine.command(json.dumps({"cmd": "play", "from": t, "to": last, "step": step}))
         times = range(t, last + 1, step)
         yield from split_reports(text, times)
         done += len(times)
         if progress:
             progress.show(done)
-        elapsed = time.monotonic() - began
-        size = max(1, min(MAX_CHUNK, size * 4, int(size * CHUNK_SECONDS / max(elapsed, 1e-6))))
+        size = max(1, min(2 * size, CHUNK_BYTES * len(times) // len(text)))
         t = last + step
 
 
