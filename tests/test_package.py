@@ -70,7 +70,8 @@ def test_readme_quick_start_command_prints_what_the_readme_shows():
     assert args[0] == "zentak-timemachine"
     shown = readme_blocks("json")[0].splitlines()
     shown = shown[:shown.index("...")]
-    run = subprocess.run([sys.executable, "-m", "zentak_timemachine", *args[1:]], capture_output=True, text=True)
+    run = subprocess.run([sys.executable, "-m", "zentak_timemachine", *args[1:]],
+                         capture_output=True, text=True)
     assert run.returncode == 0
     assert run.stdout.splitlines()[:len(shown)] == shown
 

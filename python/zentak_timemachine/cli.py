@@ -102,13 +102,15 @@ def build_parser() -> argparse.ArgumentParser:
     seek.add_argument("--at", type=int, required=True, metavar="TS", help="the time")
     seek.set_defaults(run=run_seek)
 
-    play = commands.add_parser("play", parents=[log, spec], help="reports at from, from+step, ... to; one per line")
+    play = commands.add_parser("play", parents=[log, spec],
+                               help="reports at from, from+step, ... to; one per line")
     play.add_argument("--from", dest="start", type=int, required=True, metavar="A")
     play.add_argument("--to", dest="stop", type=int, required=True, metavar="B")
     play.add_argument("--step", type=int, required=True, metavar="S")
     play.set_defaults(run=run_play)
 
-    info = commands.add_parser("info", parents=[log], help="symbols, record counts by kind, first and last ts")
+    info = commands.add_parser("info", parents=[log],
+                               help="symbols, record counts by kind, first and last ts")
     info.set_defaults(run=run_info)
 
     names = commands.add_parser("indicators", help="indicator names and their input kinds")
@@ -161,9 +163,9 @@ def play_in_chunks(machine: TimeMachine, start: int, stop: int, step: int,
 
 
 def split_reports(text: str, times: Sequence[int]) -> Iterator[str]:
-    """The reports of a play answer "[r0,r1,...]" for the given times, at least one. A report is an object
-    whose first member is "ts"; a quote inside a string is always escaped, so the text
-    `,{"ts":` followed by the next time occurs only where the next report begins."""
+    """The reports of a play answer "[r0,r1,...]" for the given times, at least one. A report
+    is an object whose first member is "ts"; a quote inside a string is always escaped, so
+    the text `,{"ts":` followed by the next time occurs only where the next report begins."""
     begin = 1
     for k in range(len(times) - 1):
         end = text.index(',{"ts":%d,' % times[k + 1], begin)
