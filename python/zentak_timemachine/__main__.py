@@ -1,0 +1,3 @@
+from zentak_timemachine.cli import main
+
+raise SystemExit(main())
