@@ -10,4 +10,5 @@ class TimeMachine:
 def version() -> str:
     """The library version."""
 
-class ThreadAffinityError(BaseException): ...
+class InternalFault(BaseException):
+    """A fault inside the module, such as a handle used from another thread."""
