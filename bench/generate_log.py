@@ -1,6 +1,8 @@
 """Deterministic generator of realistic record logs (JSON lines).
 
-Prices follow a seeded random walk per symbol. The mix is about 60% trades,
+Prices follow a seeded random walk per symbol, and each symbol keeps a model
+of its book so that deltas stay consistent with it: levels that the price
+walks through are removed, so books stay uncrossed. The mix is about 60% trades,
 30% book deltas, a 20-level snapshot every `snapshot_every` records of a
 symbol, and a sprinkling of tickers, funding observations and other events.
 Decimals are written both as JSON numbers and as strings.
@@ -33,12 +35,49 @@ class SymbolWalk:
         # Tick size: about five significant digits.
         digits = max(0, 5 - len(str(int(self.price))))
         self.decimals = min(digits, 8)
+        self.tick = 10 ** -self.decimals
         self.update_id = 1000
         self.timestamp = 1_700_000_000_000
+        self.bids = set()  # prices in ticks
+        self.asks = set()
 
     def step(self):
-        self.price *= 1 + self.rng.gauss(0, 0.0005)
+        self.price *= 1 + self.rng.gauss(0, 0.0001)
         self.timestamp += self.rng.randint(1, 50)
+
+    def mid_ticks(self):
+        return round(self.price / self.tick)
+
+    def at_ticks(self, ticks):
+        return self.decimal(ticks * self.tick)
+
+    def snapshot_levels(self):
+        mid = self.mid_ticks()
+        self.bids = {mid - k for k in range(1, 21)}
+        self.asks = {mid + k for k in range(1, 21)}
+        bids = [[self.at_ticks(t), self.qty()] for t in sorted(self.bids, reverse=True)]
+        asks = [[self.at_ticks(t), self.qty()] for t in sorted(self.asks)]
+        return bids, asks
+
+    def delta_levels(self):
+        """Removes the levels the price has walked through, then sets or
+        removes a few levels near the price."""
+        mid = self.mid_ticks()
+        changes = {"bids": [], "asks": []}
+        for side, book, crossed, sign in (("bids", self.bids, lambda t: t >= mid, -1),
+                                          ("asks", self.asks, lambda t: t <= mid, 1)):
+            for t in sorted(t for t in book if crossed(t)):
+                book.discard(t)
+                changes[side].append([self.at_ticks(t), "0"])
+            for _ in range(self.rng.randint(0, 3)):
+                t = mid + sign * self.rng.randint(1, 25)
+                if self.rng.random() < 0.8:
+                    book.add(t)
+                    changes[side].append([self.at_ticks(t), self.qty()])
+                else:
+                    book.discard(t)
+                    changes[side].append([self.at_ticks(t), "0"])
+        return changes["bids"], changes["asks"]
 
     def fmt(self, value, decimals=None):
         decimals = self.decimals if decimals is None else decimals
@@ -56,8 +95,7 @@ class SymbolWalk:
         return self.decimal(self.rng.expovariate(1.0) * 2 + 0.001, 3)
 
     def level(self, offset_ticks):
-        tick = 10 ** -self.decimals
-        return [self.decimal(self.price + offset_ticks * tick), self.qty()]
+        return [self.at_ticks(self.mid_ticks() + offset_ticks), self.qty()]
 
 
 def market(walk, ts, event):
@@ -79,12 +117,10 @@ def generate(records, symbols=3, seed=1, snapshot_every=200):
         r = rng.random()
         if counts[i] == 1 or counts[i] % snapshot_every == 0:
             walk.update_id += 1
+            bids, asks = walk.snapshot_levels()
             yield market(walk, ts, {
                 "type": "book_snapshot", "symbol": {"base": walk.pair[0], "quote": walk.pair[1]},
-                "last_update_id": walk.update_id,
-                "bids": [walk.level(-k) for k in range(1, 21)],
-                "asks": [walk.level(k) for k in range(1, 21)],
-                "timestamp": walk.timestamp})
+                "last_update_id": walk.update_id, "bids": bids, "asks": asks, "timestamp": walk.timestamp})
         elif r < 0.60:
             yield market(walk, ts, {
                 "type": "trade", "symbol": {"base": walk.pair[0], "quote": walk.pair[1]},
@@ -93,12 +129,10 @@ def generate(records, symbols=3, seed=1, snapshot_every=200):
         elif r < 0.90:
             first = walk.update_id + 1
             walk.update_id += rng.randint(1, 5)
-            side = lambda sign: [  # noqa: E731
-                [walk.level(sign * rng.randint(1, 25))[0], walk.qty() if rng.random() < 0.8 else "0"]
-                for _ in range(rng.randint(0, 3))]
+            bids, asks = walk.delta_levels()
             yield market(walk, ts, {
                 "type": "book_delta", "symbol": walk.pair, "first_update_id": first,
-                "final_update_id": walk.update_id, "bids": side(-1), "asks": side(1),
+                "final_update_id": walk.update_id, "bids": bids, "asks": asks,
                 "timestamp": walk.timestamp})
         elif r < 0.95:
             yield market(walk, ts, {
@@ -114,7 +148,8 @@ def generate(records, symbols=3, seed=1, snapshot_every=200):
 
 
 def other_event(walk, rng):
-    choice = rng.randrange(6)
+    choice = rng.randrange(9)
+    pair = {"base": walk.pair[0], "quote": walk.pair[1]}
     if choice == 0:
         return {"type": "order_update", "id": f"o{rng.randrange(10**6)}", "client_order_id": None,
                 "symbol": walk.pair, "side": "Buy", "order_type": "Limit", "status": "New",
@@ -124,17 +159,26 @@ def other_event(walk, rng):
                 "locked": "0"}
     if choice == 2:
         return {"type": "derivatives", "OpenInterest": {
-            "symbol": walk.pair, "open_interest": walk.decimal(rng.uniform(1e3, 1e6), 1),
-            "timestamp": walk.timestamp}}
+            "symbol": pair, "open_interest": walk.decimal(rng.uniform(1e3, 1e6), 1), "timestamp": walk.timestamp}}
     if choice == 3:
         return {"type": "derivatives", "MarkIndex": {
-            "symbol": walk.pair, "mark_price": walk.decimal(walk.price), "index_price": walk.decimal(walk.price),
+            "symbol": pair, "mark_price": walk.decimal(walk.price), "index_price": walk.decimal(walk.price),
             "timestamp": walk.timestamp}}
     if choice == 4:
         return {"type": "derivatives", "Liquidation": {
-            "symbol": walk.pair, "side": "Sell", "price": walk.decimal(walk.price), "quantity": walk.qty(),
+            "symbol": pair, "side": "Sell", "price": walk.decimal(walk.price), "quantity": walk.qty(),
             "timestamp": walk.timestamp}}
-    return {"type": "subscribed" if rng.random() < 0.5 else "reconnected", "channel": "trades"}
+    if choice == 5:
+        return {"type": "derivatives", "Funding": {
+            "symbol": pair, "rate": walk.decimal(rng.gauss(0.0001, 0.00005), 8),
+            "mark_price": walk.decimal(walk.price), "timestamp": walk.timestamp}}
+    if choice == 6:
+        return {"type": "derivatives", "LongShortRatio": {
+            "symbol": pair, "long_size": walk.decimal(rng.uniform(1e3, 1e5), 2),
+            "short_size": walk.decimal(rng.uniform(1e3, 1e5), 2), "timestamp": walk.timestamp}}
+    if choice == 7:
+        return {"type": "subscribed", "channel": "trades"}
+    return {"type": "disconnected" if rng.random() < 0.5 else "reconnected"}
 
 
 def generate_text(records, symbols=3, seed=1, snapshot_every=200):

@@ -66,7 +66,7 @@ def readme_blocks(language):
 
 def test_readme_quick_start_command_prints_what_the_readme_shows():
     command = next(block for block in readme_blocks("sh") if "zentak-timemachine seek --sample" in block)
-    args = shlex.split(command)
+    args = shlex.split(command.split("&&")[-1])
     assert args[0] == "zentak-timemachine"
     shown = readme_blocks("json")[0].splitlines()
     shown = shown[:shown.index("...")]
