@@ -184,14 +184,20 @@ def bench_load_and_seek16(table, args, peers):
     t_load, answer = best_of(args.repeat, lambda: machine.command(command))
     assert json.loads(answer)["loaded"] == records, answer
     ours = f"{megabytes / t_load:.1f} MB/s ({seconds(t_load)})"
-    for name, module in (("json.loads", json), ("orjson.loads", peers["orjson"])):
+    # Like the load, the references keep what they parse; parsing and dropping each value
+    # is shown too, since keeping a million Python objects is a good part of their cost.
+    for name, module, keep in (("json.loads", json, True), ("json.loads", json, False),
+                               ("orjson.loads", peers["orjson"], True)):
         if module is None:
             table.row("load", ours, name, NOT_INSTALLED, None)
             continue
         loads = module.loads
-        t_ref, _ = best_of(args.repeat, lambda: [loads(line) for line in lines])
-        table.row("load", ours, f"{name} over the same lines", f"{megabytes / t_ref:.1f} MB/s ({seconds(t_ref)})",
-                  t_ref / t_load)
+        if keep:
+            t_ref, _ = best_of(args.repeat, lambda: [loads(line) for line in lines])
+        else:
+            t_ref, _ = best_of(args.repeat, lambda: all(loads(line) for line in lines))
+        table.row("load", ours, f"{name} over the same lines, values {'kept' if keep else 'dropped'}",
+                  f"{megabytes / t_ref:.1f} MB/s ({seconds(t_ref)})", t_ref / t_load)
     del lines, command
 
     table.section(f"Seek at the last time, {records:,} records of 16 symbols")
@@ -345,7 +351,8 @@ def goals(figures):
     out = []
     if figures.get("json_load_ratio"):
         r = figures["json_load_ratio"]
-        out.append(("load at least 3x json.loads", f"{r:.2f}x", r >= 3))
+        out.append(("load at least 3x json.loads", f"{r:.2f}x (values kept; {figures['json_drop_ratio']:.2f}x "
+                    "against parsing and dropping each line)", r >= 3))
     if "seek1" in figures and figures["records"] == 1_000_000:
         t = figures["seek1"]
         out.append(("seek over 1M single-symbol records under 0.5 s", seconds(t), t < 0.5))
@@ -412,7 +419,7 @@ def main(argv=None):
     print(f"records {args.records:,}, closes {args.closes:,}, times {args.times:,}, best of {args.repeat}",
           file=sys.stderr)
     figures.update(bench_load_and_seek16(table, args, peers))
-    figures["json_load_ratio"] = table.sections[0][1][0][4]
+    figures["json_load_ratio"], figures["json_drop_ratio"] = (row[4] for row in table.sections[0][1][:2])
     bench_seek_and_play(table, args, figures)
     series = closes(args.closes, args.seed, peers["numpy"])
     bench_moving_averages(table, args, series)

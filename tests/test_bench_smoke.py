@@ -42,7 +42,7 @@ def test_every_row_has_a_figure_and_a_ratio(tmp_path):
     for section in SECTIONS:
         assert f"### {section}" in text
     rows = table_rows(text)
-    assert len(rows) >= 2 + 2 + 1 + 2 + 23 + 9
+    assert len(rows) >= 3 + 2 + 1 + 2 + 23 + 9
     talib_missing = importlib.util.find_spec("talib") is None or importlib.util.find_spec("numpy") is None
     for what, ours, reference, figure, ratio in rows:
         if figure == "not installed":
@@ -51,7 +51,7 @@ def test_every_row_has_a_figure_and_a_ratio(tmp_path):
         assert ours and reference and figure, what
         assert re.fullmatch(r"\d+\.\d\dx", ratio), (what, ratio)
     assert ("| TA-Lib SMA | not installed |" in text) == talib_missing
-    assert re.search(r"^\| load at least 3x json.loads \| \d+\.\d\dx \| (yes|no) \|$", text, re.M)
+    assert re.search(r"^\| load at least 3x json.loads \| \d+\.\d\dx \(values kept.*\| (yes|no) \|$", text, re.M)
 
 
 def test_missing_peers_are_rows_of_not_installed(tmp_path):
