@@ -7,18 +7,11 @@ import os
 from pathlib import Path
 from typing import Any, Union
 
-from _zentak_core import Indicator, indicator_names, input_kind
+from _zentak_core import Indicator, compute, indicator_names, input_kind
 from _zentak_timemachine import TimeMachine, __version__, version
 
-__all__ = ["TimeMachine", "version", "__version__", "Indicator", "input_kind", "indicator_names",
-           "open_log", "read_log", "SAMPLE_LOG"]
-
-try:  # the batch indicator function, present in builds that have it
-    from _zentak_core import compute  # noqa: F401
-
-    __all__.append("compute")
-except ImportError:
-    pass
+__all__ = ["TimeMachine", "version", "__version__", "Indicator", "compute", "input_kind",
+           "indicator_names", "open_log", "read_log", "SAMPLE_LOG"]
 
 # Three symbols, a few thousand records of every kind the generator writes. Made with
 #   python bench/generate_log.py --records 3000 --symbols 3 --seed 1 --snapshot-every 25

@@ -4,14 +4,20 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "core/batch.hpp"
 #include "core/registry.hpp"
 
 namespace {
@@ -48,6 +54,7 @@ class Ref {
 
 struct ModuleState {
     PyObject* indicator_type;
+    PyObject* values_type;
     PyObject* internal_error;
 };
 
@@ -91,6 +98,19 @@ bool parameter_value(PyObject* item, double& out) {
     return true;
 }
 
+// A sequence of Python numbers as the factory's positional parameters.
+bool read_params(PyObject* sequence, std::vector<double>& out) {
+    Ref items = Ref::steal(PySequence_Fast(sequence, "params must be a sequence of numbers"));
+    if (!items) return false;
+    const Py_ssize_t count = PySequence_Fast_GET_SIZE(items.get());
+    PyObject** item = PySequence_Fast_ITEMS(items.get());
+    out.resize(static_cast<std::size_t>(count));
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        if (!parameter_value(item[i], out[static_cast<std::size_t>(i)])) return false;
+    }
+    return true;
+}
+
 // ---- Indicator -------------------------------------------------------------
 
 struct Built {
@@ -127,19 +147,7 @@ PyObject* indicator_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) no
 
         auto built = std::make_unique<Built>();
         built->name.assign(name_text, static_cast<std::size_t>(name_size));
-        if (params_object) {
-            Ref items =
-                Ref::steal(PySequence_Fast(params_object, "params must be a sequence of numbers"));
-            if (!items) return nullptr;
-            const Py_ssize_t count = PySequence_Fast_GET_SIZE(items.get());
-            PyObject** item = PySequence_Fast_ITEMS(items.get());
-            built->params.resize(static_cast<std::size_t>(count));
-            for (Py_ssize_t i = 0; i < count; ++i) {
-                if (!parameter_value(item[i], built->params[static_cast<std::size_t>(i)])) {
-                    return nullptr;
-                }
-            }
-        }
+        if (params_object && !read_params(params_object, built->params)) return nullptr;
 
         auto indicator = core::build(built->name, built->params);
         if (!indicator) {
@@ -306,6 +314,262 @@ PyType_Slot indicator_slots[] = {
 PyType_Spec indicator_spec = {"_zentak_core.Indicator", sizeof(IndicatorObject), 0,
                               Py_TPFLAGS_DEFAULT, indicator_slots};
 
+// ---- Values ----------------------------------------------------------------
+
+// The float64 answers of one compute run. Exports them through the buffer
+// protocol (one dimension, native doubles), so NumPy and memoryview read
+// them in place.
+struct ValuesObject {
+    PyObject_HEAD double* data;  // owned: core::allocate_values
+    Py_ssize_t size;
+    Py_ssize_t shape[1];
+    Py_ssize_t strides[1];
+};
+
+ValuesObject& values_of(PyObject* self) {
+    return *reinterpret_cast<ValuesObject*>(self);
+}
+
+// Takes ownership of `data` (n values); nullptr with the error set when the
+// object cannot be made.
+PyObject* make_values(PyTypeObject* type, core::ValueArray data, Py_ssize_t n) {
+    PyObject* self = type->tp_alloc(type, 0);
+    if (!self) return nullptr;
+    ValuesObject& values = values_of(self);
+    values.data = data.release();
+    values.size = n;
+    values.shape[0] = n;
+    values.strides[0] = sizeof(double);
+    return self;
+}
+
+void values_dealloc(PyObject* self) noexcept {
+    PyTypeObject* type = Py_TYPE(self);
+    core::FreeValues{}(values_of(self).data);
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+int values_getbuffer(PyObject* self, Py_buffer* view, int flags) noexcept {
+    static char format[] = "d";
+    ValuesObject& values = values_of(self);
+    view->obj = Py_NewRef(self);
+    view->buf = values.data;
+    view->len = values.size * static_cast<Py_ssize_t>(sizeof(double));
+    view->readonly = 0;
+    view->itemsize = sizeof(double);
+    view->format = (flags & PyBUF_FORMAT) ? format : nullptr;
+    view->ndim = 1;
+    view->shape = (flags & PyBUF_ND) == PyBUF_ND ? values.shape : nullptr;
+    view->strides = (flags & PyBUF_STRIDES) == PyBUF_STRIDES ? values.strides : nullptr;
+    view->suboffsets = nullptr;
+    view->internal = nullptr;
+    return 0;
+}
+
+Py_ssize_t values_length(PyObject* self) noexcept {
+    return values_of(self).size;
+}
+
+PyObject* values_item(PyObject* self, Py_ssize_t i) noexcept {
+    const ValuesObject& values = values_of(self);
+    if (i < 0 || i >= values.size) {
+        PyErr_SetString(PyExc_IndexError, "Values index out of range");
+        return nullptr;
+    }
+    return PyFloat_FromDouble(values.data[i]);
+}
+
+PyObject* values_tolist(PyObject* self, PyObject*) noexcept {
+    const ValuesObject& values = values_of(self);
+    Ref list = Ref::steal(PyList_New(values.size));
+    if (!list) return nullptr;
+    for (Py_ssize_t i = 0; i < values.size; ++i) {
+        PyObject* value = PyFloat_FromDouble(values.data[i]);
+        if (!value) return nullptr;
+        PyList_SET_ITEM(list.get(), i, value);
+    }
+    return list.release();
+}
+
+PyObject* values_repr(PyObject* self) noexcept {
+    return PyUnicode_FromFormat("<_zentak_core.Values of %zd float64>", values_of(self).size);
+}
+
+PyMethodDef values_methods[] = {
+    {"tolist", values_tolist, METH_NOARGS,
+     "tolist($self, /)\n--\n\nThe values as a list of floats (NaN where no value was answered)."},
+    {nullptr, nullptr, 0, nullptr}};
+
+PyType_Slot values_slots[] = {
+    {Py_tp_doc, const_cast<char*>("The float64 values answered by compute(), NaN where the "
+                                  "indicator answered nothing.\n\n"
+                                  "Exports its memory through the buffer protocol, so "
+                                  "numpy.asarray(values) and memoryview(values) read it without "
+                                  "copying.")},
+    {Py_tp_dealloc, reinterpret_cast<void*>(values_dealloc)},
+    {Py_tp_repr, reinterpret_cast<void*>(values_repr)},
+    {Py_tp_methods, values_methods},
+    {Py_bf_getbuffer, reinterpret_cast<void*>(values_getbuffer)},
+    {Py_sq_length, reinterpret_cast<void*>(values_length)},
+    {Py_sq_item, reinterpret_cast<void*>(values_item)},
+    {0, nullptr}};
+
+PyType_Spec values_spec = {"_zentak_core.Values", sizeof(ValuesObject), 0,
+                           Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, values_slots};
+
+// ---- compute ---------------------------------------------------------------
+
+// One column argument of compute, read in place through the buffer protocol:
+// one-dimensional, C-contiguous, aligned, of native float64 (or int64 for the
+// timestamps). Releases the buffer when it goes out of scope.
+class Column {
+  public:
+    Column() = default;
+    Column(const Column&) = delete;
+    Column& operator=(const Column&) = delete;
+    ~Column() {
+        if (held_) PyBuffer_Release(&view_);
+    }
+
+    // Reads `object` as the column `argument`; false with the error set when
+    // it is not a column of `item` ('d' float64 or 'q' int64).
+    bool acquire(PyObject* object, const char* argument, char item) {
+        const char* wanted = item == 'd' ? "float64" : "int64";
+        if (!PyObject_CheckBuffer(object)) {
+            PyErr_Format(PyExc_TypeError,
+                         "compute() argument '%s' must be a buffer of %s values, not %.200s",
+                         argument, wanted, Py_TYPE(object)->tp_name);
+            return false;
+        }
+        if (PyObject_GetBuffer(object, &view_, PyBUF_RECORDS_RO) < 0) return false;
+        held_ = true;
+        const char* format = view_.format ? view_.format : "B";
+        if (view_.itemsize != 8 || !native_format(format, item)) {
+            PyErr_Format(PyExc_TypeError,
+                         "compute() argument '%s' must hold native %s values, not format '%s' "
+                         "of %zd bytes",
+                         argument, wanted, format, view_.itemsize);
+            return false;
+        }
+        if (view_.ndim != 1) {
+            PyErr_Format(PyExc_ValueError,
+                         "compute() argument '%s' must be one-dimensional, not of %d dimensions",
+                         argument, view_.ndim);
+            return false;
+        }
+        if (!PyBuffer_IsContiguous(&view_, 'C')) {
+            PyErr_Format(PyExc_ValueError, "compute() argument '%s' must be contiguous", argument);
+            return false;
+        }
+        if (view_.len > 0 && reinterpret_cast<std::uintptr_t>(view_.buf) % 8 != 0) {
+            PyErr_Format(PyExc_ValueError, "compute() argument '%s' must be 8-byte aligned",
+                         argument);
+            return false;
+        }
+        return true;
+    }
+
+    template <class T>
+    std::span<const T> values() const {
+        return {static_cast<const T*>(view_.buf), static_cast<std::size_t>(view_.len) / sizeof(T)};
+    }
+
+  private:
+    // A struct-module format naming one native value of `item`: 'd' for a
+    // double, 'q' or 'l' (8 bytes on this platform, checked by the caller) for
+    // a signed 64-bit integer; an explicit byte order must be the native one.
+    static bool native_format(std::string_view format, char item) {
+        constexpr char native_order = std::endian::native == std::endian::little ? '<' : '>';
+        if (!format.empty() &&
+            (format[0] == '@' || format[0] == '=' || format[0] == native_order)) {
+            format.remove_prefix(1);
+        }
+        if (format.size() != 1) return false;
+        return item == 'd' ? format[0] == 'd' : format[0] == 'q' || format[0] == 'l';
+    }
+
+    Py_buffer view_{};
+    bool held_ = false;
+};
+
+// Reads an optional column: None or absent leaves it unset.
+template <class T>
+bool optional_column(PyObject* object, const char* argument, Column& column,
+                     std::optional<std::span<const T>>& out) {
+    if (!object || object == Py_None) return true;
+    if (!column.acquire(object, argument, std::is_same_v<T, double> ? 'd' : 'q')) return false;
+    out = column.values<T>();
+    return true;
+}
+
+// Releases the interpreter lock for its lifetime.
+class WithoutGil {
+  public:
+    WithoutGil() : state_(PyEval_SaveThread()) {}
+    WithoutGil(const WithoutGil&) = delete;
+    WithoutGil& operator=(const WithoutGil&) = delete;
+    ~WithoutGil() { PyEval_RestoreThread(state_); }
+
+  private:
+    PyThreadState* state_;
+};
+
+PyObject* compute(PyObject* module, PyObject* args, PyObject* kwargs) noexcept {
+    ModuleState* state = state_of_module(module);
+    return guarded(state, [&]() -> PyObject* {
+        static const char* keywords[] = {"name", "params", "close",     "open",      "high",
+                                         "low",  "volume", "timestamp", "reference", nullptr};
+        PyObject* name_object = nullptr;
+        PyObject* params_object = nullptr;
+        PyObject* objects[7] = {};
+        if (!PyArg_ParseTupleAndKeywords(args, kwargs, "UOO|$OOOOOO:compute",
+                                         const_cast<char**>(keywords), &name_object, &params_object,
+                                         &objects[0], &objects[1], &objects[2], &objects[3],
+                                         &objects[4], &objects[5], &objects[6])) {
+            return nullptr;
+        }
+        Py_ssize_t name_size = 0;
+        const char* name_text = PyUnicode_AsUTF8AndSize(name_object, &name_size);
+        if (!name_text) return nullptr;
+        std::vector<double> params;
+        if (!read_params(params_object, params)) return nullptr;
+
+        Column columns[7];
+        core::BarColumns bars;
+        if (!columns[0].acquire(objects[0], "close", 'd')) return nullptr;
+        bars.close = columns[0].values<double>();
+        if (!optional_column(objects[1], "open", columns[1], bars.open) ||
+            !optional_column(objects[2], "high", columns[2], bars.high) ||
+            !optional_column(objects[3], "low", columns[3], bars.low) ||
+            !optional_column(objects[4], "volume", columns[4], bars.volume) ||
+            !optional_column(objects[5], "timestamp", columns[5], bars.timestamp) ||
+            !optional_column(objects[6], "reference", columns[6], bars.reference)) {
+            return nullptr;
+        }
+        if (auto checked = core::check_columns(bars); !checked) {
+            PyErr_SetString(PyExc_ValueError, checked.error().message.c_str());
+            return nullptr;
+        }
+
+        auto indicator =
+            core::build(std::string_view(name_text, static_cast<std::size_t>(name_size)), params);
+        if (!indicator) {
+            PyErr_SetString(PyExc_ValueError, indicator.error().printed().c_str());
+            return nullptr;
+        }
+
+        const std::size_t n = bars.close.size();
+        core::ValueArray out = core::allocate_values(n);
+        {
+            WithoutGil unlocked;
+            core::run_columns(**indicator, bars, std::span<double>(out.get(), n));
+        }
+        return make_values(reinterpret_cast<PyTypeObject*>(state->values_type), std::move(out),
+                           static_cast<Py_ssize_t>(n));
+    });
+}
+
 // ---- module functions ------------------------------------------------------
 
 PyObject* input_kind(PyObject* module, PyObject* name) noexcept {
@@ -349,6 +613,19 @@ PyMethodDef module_methods[] = {
      "The input kind (0 to 5) of an indicator name, or None for an unknown name or an alias."},
     {"indicator_names", indicator_names, METH_NOARGS,
      "indicator_names()\n--\n\nEvery indicator name the factory accepts, sorted."},
+    {"compute", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(compute)),
+     METH_VARARGS | METH_KEYWORDS,
+     "compute(name, params, close, *, open=None, high=None, low=None, volume=None,\n"
+     "        timestamp=None, reference=None)\n--\n\n"
+     "Run one indicator over whole columns and return its value for every row as\n"
+     "Values (float64, NaN where it answered nothing): exactly what feeding the rows\n"
+     "one at a time to Indicator(name, params).update_bar(...) answers.\n\n"
+     "Columns are objects with the buffer protocol (NumPy arrays, array.array, ...),\n"
+     "one-dimensional and contiguous, of float64 (timestamp: int64), all as long as\n"
+     "close; they are read in place and the work runs without the interpreter lock.\n"
+     "A missing open, high or low is the close; a missing volume or timestamp is 0;\n"
+     "a missing reference is no reference value. Multi-output indicators give their\n"
+     "main value, as update_bar does."},
     {nullptr, nullptr, 0, nullptr}};
 
 int module_exec(PyObject* module) noexcept {
@@ -356,6 +633,11 @@ int module_exec(PyObject* module) noexcept {
     state->indicator_type = PyType_FromModuleAndSpec(module, &indicator_spec, nullptr);
     if (!state->indicator_type) return -1;
     if (PyModule_AddType(module, reinterpret_cast<PyTypeObject*>(state->indicator_type)) < 0) {
+        return -1;
+    }
+    state->values_type = PyType_FromModuleAndSpec(module, &values_spec, nullptr);
+    if (!state->values_type) return -1;
+    if (PyModule_AddType(module, reinterpret_cast<PyTypeObject*>(state->values_type)) < 0) {
         return -1;
     }
     state->internal_error = PyErr_NewExceptionWithDoc(
@@ -374,6 +656,7 @@ int module_exec(PyObject* module) noexcept {
 int module_traverse(PyObject* module, visitproc visit, void* arg) noexcept {
     ModuleState* state = state_of_module(module);
     Py_VISIT(state->indicator_type);
+    Py_VISIT(state->values_type);
     Py_VISIT(state->internal_error);
     return 0;
 }
@@ -381,6 +664,7 @@ int module_traverse(PyObject* module, visitproc visit, void* arg) noexcept {
 int module_clear(PyObject* module) noexcept {
     ModuleState* state = state_of_module(module);
     Py_CLEAR(state->indicator_type);
+    Py_CLEAR(state->values_type);
     Py_CLEAR(state->internal_error);
     return 0;
 }

@@ -1,0 +1,447 @@
+"""Benchmarks of the time machine and the indicator library against peers measured in the same run.
+
+    python bench/run.py                  # full size: 1M records, 10M closes, 1,000 play times
+    python bench/run.py --quick          # a tenth of that, one repetition
+    python bench/run.py --records 200000 --closes 2000000 --times 200 --repeat 5
+
+Prints a table and writes bench/RESULTS.md (or --output). Every row gives our absolute figure,
+the reference's, and the ratio reference time / our time (above 1: we are faster). Optional
+peers (orjson, numpy, TA-Lib from the `ta-lib` package) are rows of "not installed" when missing.
+"""
+
+import argparse
+import array
+import datetime
+import gc
+import hashlib
+import json
+import math
+import os
+import platform
+import random
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+import generate_log  # noqa: E402
+from _zentak_core import Indicator, compute, indicator_names  # noqa: E402
+from _zentak_timemachine import TimeMachine  # noqa: E402
+
+NOT_INSTALLED = "not installed"
+
+# Parameters of every moving average of the library, as a quant would set them.
+MOVING_AVERAGES = {
+    "Alma": (9, 0.85, 6), "Dema": (14,), "Ehma": (14,), "Ema": (14,), "Frama": (16,),
+    "GeneralizedDema": (14, 0.7), "GeometricMa": (14,), "Hma": (14,), "HoltWinters": (0.5, 0.1),
+    "Jma": (14, 0, 2), "Kama": (10, 2, 30), "McGinleyDynamic": (14,), "MedianMa": (14,),
+    "MidPoint": (14,), "SineWeightedMa": (14,), "Sma": (14,), "Smma": (14,), "T3": (5, 0.7),
+    "Tema": (14,), "Trima": (14,), "Vidya": (14, 9), "Wma": (14,), "Zlema": (14,),
+}
+
+# Our name and parameters against TA-Lib's function and arguments, where both have the indicator.
+TALIB_PAIRS = [
+    ("Sma", (14,), "SMA", {"timeperiod": 14}),
+    ("Ema", (14,), "EMA", {"timeperiod": 14}),
+    ("Wma", (14,), "WMA", {"timeperiod": 14}),
+    ("Dema", (14,), "DEMA", {"timeperiod": 14}),
+    ("Tema", (14,), "TEMA", {"timeperiod": 14}),
+    ("T3", (5, 0.7), "T3", {"timeperiod": 5, "vfactor": 0.7}),
+    ("Trima", (14,), "TRIMA", {"timeperiod": 14}),
+    # TA-Lib's KAMA has fixed fast and slow periods of 2 and 30.
+    ("Kama", (10, 2, 30), "KAMA", {"timeperiod": 10}),
+    ("MidPoint", (14,), "MIDPOINT", {"timeperiod": 14}),
+]
+
+# Why a value differs from TA-Lib's, for the names where the definitions differ.
+TALIB_DIFFERENCES = {
+    "Kama": "TA-Lib starts its average from the input just before the first value, ours from the "
+            "oldest value of the first full window; the gap decays geometrically (below 1e-7 after "
+            "about 200 inputs). On a flat window (path length zero) TA-Lib takes the efficiency "
+            "ratio as 1, ours as 0, so after a run of equal closes ours moves at the slow rate.",
+}
+
+
+# ---- helpers -------------------------------------------------------------------------------
+
+
+def optional_module(name, without):
+    if name in without:
+        return None
+    try:
+        return __import__(name)
+    except ImportError:
+        return None
+
+
+def best_of(repeat, body):
+    """The shortest of `repeat` timed runs of body(), with its last result. The garbage
+    collector is off while timing, as timeit does."""
+    best, result = math.inf, None
+    for _ in range(repeat):
+        gc.collect()
+        gc.disable()
+        try:
+            start = time.perf_counter()
+            result = body()
+            best = min(best, time.perf_counter() - start)
+        finally:
+            gc.enable()
+    return best, result
+
+
+def cpu_model():
+    try:
+        for line in Path("/proc/cpuinfo").read_text().splitlines():
+            if line.startswith("model name"):
+                return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or platform.machine()
+
+
+def seconds(t):
+    return f"{t * 1e3:.1f} ms" if t < 1 else f"{t:.2f} s"
+
+
+def rate(count, t, unit):
+    value = count / t if t > 0 else math.inf
+    for scale, prefix in ((1e9, "G"), (1e6, "M"), (1e3, "k")):
+        if value >= scale:
+            return f"{value / scale:.1f} {prefix}{unit}/s"
+    return f"{value:.1f} {unit}/s"
+
+
+class Table:
+    def __init__(self):
+        self.sections = []
+
+    def section(self, title):
+        self.sections.append((title, []))
+
+    def row(self, what, ours, reference, reference_figure, ratio, note=""):
+        """ratio: reference time / our time, None when the reference could not be measured."""
+        self.sections[-1][1].append((what, ours, reference, reference_figure, ratio, note))
+
+    def markdown(self):
+        out = []
+        for title, rows in self.sections:
+            out += [f"### {title}", "",
+                    "| benchmark | ours | reference | reference figure | ratio (ref. time / ours) |",
+                    "|---|---|---|---|---|"]
+            for what, ours, reference, figure, ratio, note in rows:
+                ratio_text = NOT_INSTALLED if ratio is None and figure == NOT_INSTALLED else (
+                    "n/a" if ratio is None else f"{ratio:.2f}x")
+                out.append(f"| {what} | {ours} | {reference} | {figure} | {ratio_text} |")
+            notes = [f"- {what}: {note}" for what, *_, note in rows if note]
+            out += [""] + (notes + [""] if notes else [])
+        return "\n".join(out)
+
+
+# ---- the replay engine ---------------------------------------------------------------------
+
+
+def loaded_machine(text, records):
+    machine = TimeMachine("{}")
+    answer = json.loads(machine.command(json.dumps({"cmd": "load", "data": text})))
+    assert answer["loaded"] == records, answer
+    return machine, answer["first_ts"], answer["last_ts"]
+
+
+def seek_command(ts):
+    return json.dumps({"cmd": "seek", "ts": ts})
+
+
+def seek_worker(path, ts, repeat):
+    """Run in a child process (with ZENTAK_THREADS set by the parent): one load, timed seeks."""
+    text = Path(path).read_text()
+    machine = TimeMachine("{}")
+    machine.command(json.dumps({"cmd": "load", "data": text}))
+    t, answer = best_of(repeat, lambda: machine.command(seek_command(ts)))
+    print(json.dumps({"seconds": t, "sha256": hashlib.sha256(answer.encode()).hexdigest()}))
+
+
+def seek_in_child(path, ts, repeat, threads):
+    env = dict(os.environ, ZENTAK_THREADS=str(threads))
+    done = subprocess.run([sys.executable, str(Path(__file__).resolve()), "--seek-worker", path, str(ts),
+                           str(repeat)], env=env, capture_output=True, text=True, check=True)
+    return json.loads(done.stdout)
+
+
+def bench_load_and_seek16(table, args, peers):
+    records = args.records
+    text = generate_log.generate_text(records, 16, args.seed)
+    megabytes = len(text.encode()) / 1e6
+    lines = text.splitlines()
+
+    table.section(f"Load: {records:,} records of 16 symbols, {megabytes:.1f} MB of JSON lines")
+    command = json.dumps({"cmd": "load", "data": text})
+    machine = TimeMachine("{}")
+    t_load, answer = best_of(args.repeat, lambda: machine.command(command))
+    assert json.loads(answer)["loaded"] == records, answer
+    ours = f"{megabytes / t_load:.1f} MB/s ({seconds(t_load)})"
+    # Like the load, the references keep what they parse; parsing and dropping each value
+    # is shown too, since keeping a million Python objects is a good part of their cost.
+    for name, module, keep in (("json.loads", json, True), ("json.loads", json, False),
+                               ("orjson.loads", peers["orjson"], True)):
+        if module is None:
+            table.row("load", ours, name, NOT_INSTALLED, None)
+            continue
+        loads = module.loads
+        if keep:
+            t_ref, _ = best_of(args.repeat, lambda: [loads(line) for line in lines])
+        else:
+            t_ref, _ = best_of(args.repeat, lambda: all(loads(line) for line in lines))
+        table.row("load", ours, f"{name} over the same lines, values {'kept' if keep else 'dropped'}",
+                  f"{megabytes / t_ref:.1f} MB/s ({seconds(t_ref)})", t_ref / t_load)
+    del lines, command
+
+    table.section(f"Seek at the last time, {records:,} records of 16 symbols")
+    last = json.loads(answer)["last_ts"]
+    t_pool, report = best_of(args.repeat, lambda: machine.command(seek_command(last)))
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "log16.jsonl")
+        Path(path).write_text(text)
+        del text
+        one = seek_in_child(path, last, args.repeat, 1)
+    assert one["sha256"] == hashlib.sha256(report.encode()).hexdigest(), "one worker answered differently"
+    workers = os.environ.get("ZENTAK_THREADS") or str(os.cpu_count())
+    table.row(f"seek, 16 symbols on {workers} workers", f"{rate(records, t_pool, 'records')} ({seconds(t_pool)})",
+              "the same seek on 1 worker", f"{rate(records, one['seconds'], 'records')} ({seconds(one['seconds'])})",
+              one["seconds"] / t_pool, "the one-worker run is a child process with ZENTAK_THREADS=1")
+    return {"load": t_load, "load_mb": megabytes, "seek16": t_pool, "seek16_one": one["seconds"],
+            "json_load": None}
+
+
+def bench_seek_and_play(table, args, figures):
+    records, times = args.records, args.times
+    text = generate_log.generate_text(records, 1, args.seed)
+    lines = text.splitlines()
+    machine, first, last = loaded_machine(text, records)
+    del text
+
+    table.section(f"Seek at the last time, {records:,} records of 1 symbol")
+    t_seek, _ = best_of(args.repeat, lambda: machine.command(seek_command(last)))
+    t_json, _ = best_of(args.repeat, lambda: [json.loads(line) for line in lines])
+    del lines
+    table.row("seek, 1 symbol", f"{rate(records, t_seek, 'records')} ({seconds(t_seek)})",
+              "json.loads of the same lines", f"{rate(records, t_json, 'records')} ({seconds(t_json)})",
+              t_json / t_seek, "the seek folds every record into books, tape, footprint and funding; "
+                               "the reference only parses them")
+
+    table.section(f"Play of {times:,} times over {records:,} records of 1 symbol")
+    step = max(1, (last - first) // max(1, times - 1))
+    start = last - step * (times - 1)
+    play = json.dumps({"cmd": "play", "from": start, "to": last, "step": step})
+    t_play, answer = best_of(args.repeat, lambda: machine.command(play))
+    reports = json.loads(answer)
+    assert len(reports) == times, len(reports)
+
+    # 1,000 full seeks take minutes: time an even sample of them and scale up; each sampled
+    # seek must answer what the play answered at that time.
+    sample = sorted({k * times // args.seek_sample for k in range(args.seek_sample)} | {times - 1})
+    spent = 0.0
+    for k in sample:
+        t, one = best_of(1, lambda: machine.command(seek_command(start + k * step)))
+        assert json.loads(one) == reports[k], f"seek at report {k} differs from the play"
+        spent += t
+    t_seeks = spent / len(sample) * times
+    table.row(f"play of {times:,} times", seconds(t_play), f"{times:,} separate seeks",
+              f"{seconds(t_seeks)} (estimated from {len(sample)})", t_seeks / t_play,
+              "the seeks' total is the mean of an even sample of the play's times, times their count")
+
+    table.section("Report encoding")
+    megabytes = len(answer) / 1e6
+    t_dumps, _ = best_of(args.repeat, lambda: json.dumps(reports, separators=(",", ":")))
+    table.row("report text of the play", f"{megabytes / t_play:.1f} MB/s ({megabytes:.1f} MB)",
+              "json.dumps of the same reports", f"{megabytes / t_dumps:.1f} MB/s", t_dumps / t_play,
+              "ours folds the log as well as writing the text; the reference only writes it")
+    del reports
+    # Reports past the last record all show the final state: a play of them costs one fold
+    # plus the writing of every report, so less one seek it is the writing alone.
+    encodings = 10 * times
+    at_end = json.dumps({"cmd": "play", "from": last + 1, "to": last + encodings, "step": 1})
+    t_end, answer = best_of(args.repeat, lambda: machine.command(at_end))
+    t_write = max(t_end - t_seek, 1e-9)
+    end_megabytes = len(answer) / 1e6
+    end_reports = json.loads(answer)
+    t_end_dumps, _ = best_of(args.repeat, lambda: json.dumps(end_reports, separators=(",", ":")))
+    del end_reports, answer
+    table.row(f"writing alone ({encodings:,} final-state reports)", f"{end_megabytes / t_write:.1f} MB/s",
+              "json.dumps of the same reports", f"{end_megabytes / t_end_dumps:.1f} MB/s", t_end_dumps / t_write,
+              "a play of times past the last record, less one seek")
+    per_report = t_write / encodings
+    figures.update(seek1=t_seek, play=t_play, seeks=t_seeks, per_report=per_report,
+                   play_bound=t_seek + times * per_report)
+
+
+# ---- indicators ----------------------------------------------------------------------------
+
+
+def closes(count, seed, np):
+    """A positive random walk (every moving average accepts it, GeometricMa included)."""
+    if np is not None:
+        steps = np.random.default_rng(seed).standard_normal(count) * 0.001
+        return 100.0 * np.exp(np.cumsum(steps))
+    rng, x, out = random.Random(seed), 0.0, array.array("d")
+    for _ in range(count):
+        x += rng.gauss(0.0, 0.001)
+        out.append(100.0 * math.exp(x))
+    return out
+
+
+def bench_moving_averages(table, args, series):
+    n = len(series)
+    loop_n = min(n, args.loop_values)
+    table.section(f"Moving averages: per-update time through compute() over {n:,} closes")
+    known = set(indicator_names())
+    for name, params in MOVING_AVERAGES.items():
+        label = f"{name}{params}"
+        try:
+            Indicator(name, params)
+        except ValueError as error:
+            table.row(label, "not built", "", "", None, str(error) if name in known else "")
+            continue
+        t, _ = best_of(args.repeat, lambda: compute(name, params, series))
+
+        def python_loop():
+            update = Indicator(name, params).update
+            for x in series[:loop_n]:
+                update(x)
+
+        t_loop, _ = best_of(args.repeat, python_loop)
+        table.row(label, f"{t / n * 1e9:.1f} ns", "Indicator.update in a Python loop",
+                  f"{t_loop / loop_n * 1e9:.1f} ns", (t_loop / loop_n) / (t / n))
+
+
+def bench_talib(table, args, series, np, talib, figures):
+    table.section(f"compute() against TA-Lib over {len(series):,} closes")
+    if np is None or talib is None:
+        for name, params, function, _ in TALIB_PAIRS:
+            table.row(f"{name}{params}", "", f"TA-Lib {function}", NOT_INSTALLED, None)
+        return
+    for name, params, function, kwargs in TALIB_PAIRS:
+        ours_t, ours = best_of(args.repeat, lambda: compute(name, params, series))
+        theirs_t, theirs = best_of(args.repeat, lambda: getattr(talib, function)(series, **kwargs))
+        ours = np.asarray(ours)
+        both = ~np.isnan(ours) & ~np.isnan(theirs)
+        difference = np.abs(ours[both] - theirs[both])
+        largest = float(difference.max()) if difference.size else 0.0
+        relative = float((difference / np.abs(theirs[both])).max()) if difference.size else 0.0
+        first_ours = int(np.argmax(~np.isnan(ours))) + 1
+        first_theirs = int(np.argmax(~np.isnan(theirs))) + 1
+        note = f"largest difference {largest:.3g} (relative {relative:.3g}); first value on input " + (
+            f"{first_ours} for both" if first_ours == first_theirs else f"{first_ours} (ours), {first_theirs} (TA-Lib)")
+        if name in TALIB_DIFFERENCES:
+            note += ". " + TALIB_DIFFERENCES[name]
+        table.row(f"{name}{params}", f"{seconds(ours_t)}", f"TA-Lib {function}", seconds(theirs_t),
+                  theirs_t / ours_t, note)
+        figures[f"talib_{name}"] = ours_t / theirs_t
+
+
+# ---- the report ----------------------------------------------------------------------------
+
+
+def goals(figures):
+    """(goal, measured, met) for the goals the figures allow to judge."""
+    out = []
+    if figures.get("json_load_ratio"):
+        r = figures["json_load_ratio"]
+        out.append(("load at least 3x json.loads", f"{r:.2f}x (values kept; {figures['json_drop_ratio']:.2f}x "
+                    "against parsing and dropping each line)", r >= 3))
+    if "seek1" in figures and figures["records"] == 1_000_000:
+        t = figures["seek1"]
+        out.append(("seek over 1M single-symbol records under 0.5 s", seconds(t), t < 0.5))
+    if "play" in figures:
+        r = figures["play"] / figures["play_bound"]
+        out.append((f"play of {figures['times']:,} times within 2x of one seek plus {figures['times']:,} "
+                    "report writings", f"{r:.2f}x ({seconds(figures['play'])} against "
+                    f"{seconds(figures['play_bound'])})", r <= 2))
+    if "seek16" in figures:
+        r = figures["seek16_one"] / figures["seek16"]
+        out.append(("16 symbols on the pool at least 1.7x one worker", f"{r:.2f}x", r >= 1.7))
+    for name in ("Sma", "Ema"):
+        if f"talib_{name}" in figures:
+            r = figures[f"talib_{name}"]
+            out.append((f"compute {name} within 1.5x of TA-Lib's time", f"{r:.2f}x its time", r <= 1.5))
+    return out
+
+
+def versions(peers):
+    parts = [f"Python {platform.python_version()}"]
+    for name, module in peers.items():
+        parts.append(f"{name} {getattr(module, '__version__', '?')}" if module else f"{name} {NOT_INSTALLED}")
+    return ", ".join(parts)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--records", type=int, default=1_000_000, help="records per log (default 1,000,000)")
+    parser.add_argument("--closes", type=int, default=10_000_000, help="closes for the indicators (default 10M)")
+    parser.add_argument("--times", type=int, default=1_000, help="times of the play (default 1,000)")
+    parser.add_argument("--repeat", type=int, default=3, help="timed runs per figure; the best counts (default 3)")
+    parser.add_argument("--seek-sample", type=int, default=20, help="separate seeks timed to estimate the play's")
+    parser.add_argument("--loop-values", type=int, default=200_000,
+                        help="values fed by the Python-loop reference per moving average")
+    parser.add_argument("--quick", action="store_true", help="a tenth of the default sizes, one run each")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--without", action="append", default=[], choices=["orjson", "numpy", "talib"],
+                        help="behave as if this optional peer were not installed (repeatable)")
+    parser.add_argument("--output", default=str(HERE / "RESULTS.md"), help="where to write the results")
+    parser.add_argument("--seek-worker", nargs=3, help=argparse.SUPPRESS)
+    args = parser.parse_args(argv)
+    if args.seek_worker:
+        path, ts, repeat = args.seek_worker
+        return seek_worker(path, int(ts), int(repeat))
+    if args.quick:
+        given = set(argv if argv is not None else sys.argv[1:])
+        if "--records" not in given:
+            args.records //= 10
+        if "--closes" not in given:
+            args.closes //= 10
+        if "--times" not in given:
+            args.times //= 10
+        if "--repeat" not in given:
+            args.repeat = 1
+
+    peers = {"numpy": optional_module("numpy", args.without), "orjson": optional_module("orjson", args.without),
+             "talib": optional_module("talib", args.without)}
+    if peers["numpy"] is None:
+        peers["talib"] = None  # TA-Lib's functions take NumPy arrays
+    started = datetime.datetime.now(datetime.timezone.utc)
+    table = Table()
+    figures = {"records": args.records, "times": args.times}
+
+    print(f"records {args.records:,}, closes {args.closes:,}, times {args.times:,}, best of {args.repeat}",
+          file=sys.stderr)
+    figures.update(bench_load_and_seek16(table, args, peers))
+    figures["json_load_ratio"], figures["json_drop_ratio"] = (row[4] for row in table.sections[0][1][:2])
+    bench_seek_and_play(table, args, figures)
+    series = closes(args.closes, args.seed, peers["numpy"])
+    bench_moving_averages(table, args, series)
+    bench_talib(table, args, series, peers["numpy"], peers["talib"], figures)
+
+    goal_lines = ["### Goals", "", "| goal | measured | met |", "|---|---|---|"]
+    goal_lines += [f"| {goal} | {measured} | {'yes' if met else 'no'} |" for goal, measured, met in goals(figures)]
+    text = "\n".join([
+        "# Benchmark results", "",
+        f"- date: {started.strftime('%Y-%m-%d %H:%M UTC')}",
+        f"- CPU: {cpu_model()}, {os.cpu_count()} cores",
+        f"- {versions(peers)}",
+        f"- command: `python bench/run.py {' '.join(argv if argv is not None else sys.argv[1:])}`".rstrip() + "",
+        f"- sizes: {args.records:,} records per log, {args.closes:,} closes, {args.times:,} play times; "
+        f"each figure is the best of {args.repeat} runs", "",
+        "Ratios are the reference's time over ours on the same work in the same run: above 1 we are faster.", "",
+        table.markdown(), "\n".join(goal_lines), ""])
+    print(text)
+    if args.output:
+        Path(args.output).write_text(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

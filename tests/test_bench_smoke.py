@@ -1,0 +1,65 @@
+"""The benchmark command at a tiny size: the harness runs, checks its own answers and writes
+every row with a figure and a ratio. No timing is judged here."""
+
+import importlib.util
+import pathlib
+import re
+import subprocess
+import sys
+
+import pytest
+
+RUN = pathlib.Path(__file__).resolve().parents[1] / "bench" / "run.py"
+TINY = ["--records", "3000", "--closes", "5000", "--times", "12", "--repeat", "1", "--seek-sample", "4",
+        "--loop-values", "500"]
+
+pytestmark = pytest.mark.skipif(not RUN.exists(), reason="the benchmark is not part of this checkout")
+
+
+def run_bench(tmp_path, *extra):
+    output = tmp_path / "RESULTS.md"
+    subprocess.run([sys.executable, str(RUN), *TINY, "--output", str(output), *extra],
+                   check=True, capture_output=True, text=True, timeout=300)
+    return output.read_text()
+
+
+def table_rows(text):
+    """The cells of every benchmark row (the goals table aside)."""
+    body = text.split("### Goals")[0]
+    return [[cell.strip() for cell in line.strip("|").split("|")]
+            for line in body.splitlines()
+            if line.startswith("| ") and not line.startswith("| benchmark")]
+
+
+SECTIONS = ["Load:", "Seek at the last time", "Play of 12 times", "Report encoding", "Moving averages:",
+            "compute() against TA-Lib", "Goals"]
+
+
+def test_every_row_has_a_figure_and_a_ratio(tmp_path):
+    text = run_bench(tmp_path)
+    assert re.search(r"^- CPU: .+, \d+ cores$", text, re.M)
+    assert re.search(r"^- Python \d+\.\d+", text, re.M)
+    for section in SECTIONS:
+        assert f"### {section}" in text
+    rows = table_rows(text)
+    assert len(rows) >= 3 + 2 + 1 + 2 + 23 + 9
+    talib_missing = importlib.util.find_spec("talib") is None or importlib.util.find_spec("numpy") is None
+    for what, ours, reference, figure, ratio in rows:
+        if figure == "not installed":
+            assert ratio == "not installed"
+            continue
+        assert ours and reference and figure, what
+        assert re.fullmatch(r"\d+\.\d\dx", ratio), (what, ratio)
+    assert ("| TA-Lib SMA | not installed |" in text) == talib_missing
+    assert re.search(r"^\| load at least 3x json.loads \| \d+\.\d\dx \(values kept.*\| (yes|no) \|$", text, re.M)
+
+
+def test_missing_peers_are_rows_of_not_installed(tmp_path):
+    text = run_bench(tmp_path, "--without", "orjson", "--without", "numpy", "--without", "talib")
+    rows = table_rows(text)
+    assert [r[2] for r in rows if r[3] == "not installed"] == (
+        ["orjson.loads"] + [f"TA-Lib {name}" for name in
+                            ("SMA", "EMA", "WMA", "DEMA", "TEMA", "T3", "TRIMA", "KAMA", "MIDPOINT")])
+    assert "orjson not installed" in text
+    # Without NumPy the closes come from the pure-Python walk; the moving averages still run.
+    assert sum(1 for r in rows if r[2] == "Indicator.update in a Python loop") == 23
