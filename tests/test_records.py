@@ -1,9 +1,12 @@
 """Reading record lines: both forms of every record, the value kinds, and the
 exact errors with their positions."""
 
+import decimal
 import json
 
 import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
 
 from _zentak_timemachine import TimeMachine
 
@@ -204,3 +207,24 @@ def test_duplicate_keys_inside_a_feed_are_refused():
 )
 def test_hostile_lines_fail_cleanly(text):
     assert load_error(text).startswith("parse: line 1: ")
+
+
+@settings(max_examples=25, deadline=None)
+@given(st.lists(st.tuples(st.integers(1, 10**17), st.integers(-30, 14), st.booleans(), st.sampled_from(["", "0", "00"])),
+                min_size=1, max_size=100))
+def test_json_fractions_read_as_their_shortest_text(numbers):
+    # A JSON number with a fraction or exponent is the decimal of the shortest
+    # text of its double: load it as a number and as that text, compare.
+    texts = []
+    for mantissa, exponent, negative, zeros in numbers:
+        text = ("-" if negative else "") + f"{mantissa}" + (f".{zeros}" if zeros else "") + f"e{exponent}"
+        shortest = decimal.Decimal(repr(float(text)))
+        if shortest.is_zero() or -shortest.as_tuple().exponent > 28 or abs(shortest.adjusted()) > 27:
+            continue
+        texts.append((text, format(shortest, "f")))
+    if not texts:
+        return
+    as_number = [market(**{**TRADE, "quantity": "1"}).replace('"quantity": "1"', f'"quantity": {n}') for n, _ in texts]
+    as_text = [market(**{**TRADE, "quantity": s}) for _, s in texts]
+    spec = '{"tape_cap":1000}'
+    assert entry(load("\n".join(as_number), spec)[0])["tape"] == entry(load("\n".join(as_text), spec)[0])["tape"]

@@ -37,6 +37,60 @@ constexpr std::string_view kOrderTypes[] = {"Market", "Limit", "StopMarket", "St
 constexpr std::string_view kOrderStatuses[] = {"New",      "PartiallyFilled", "Filled",
                                                "Canceled", "Rejected",        "Expired"};
 
+// A JSON fraction becomes the decimal of the shortest text that reads back
+// as the same double. With at most 15 significant digits that text has the
+// written digits (any 15-digit decimal survives the round trip through a
+// double), so the decimal comes straight from the number's text: its
+// significant digits, trailing zeros dropped, at the scale of the last one.
+std::optional<Decimal> short_fraction_decimal(std::string_view text) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int zeros = 0;      // trailing zeros seen after the last non-zero digit
+    int exponent = 0;   // power of ten of the last digit read
+    bool fraction = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            fraction = true;
+            continue;
+        }
+        if (fraction) --exponent;
+        if (c == '0') {
+            if (significant > 0) ++zeros;
+            continue;
+        }
+        significant += zeros + 1;
+        if (significant > 15) return std::nullopt;
+        for (; zeros > 0; --zeros) digits *= 10;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    // The last digit's power, counting the zeros dropped after it.
+    int last = exponent + zeros;
+    if (i < text.size()) {
+        std::int64_t e = 0;
+        bool e_negative = false;
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) e_negative = text[i++] == '-';
+        for (; i < text.size(); ++i) {
+            e = e * 10 + (text[i] - '0');
+            if (e > 1000) return std::nullopt;
+        }
+        last += static_cast<int>(e_negative ? -e : e);
+    }
+    if (significant == 0) return Decimal::from_parts(0, 0, negative);
+    if (last >= 0) {
+        if (last + significant > 28) return std::nullopt;
+        uint128 mantissa = digits;
+        for (int k = 0; k < last; ++k) mantissa *= 10;
+        return Decimal::from_parts(mantissa, 0, negative);
+    }
+    if (-last > static_cast<int>(Decimal::kMaxScale)) return std::nullopt;
+    return Decimal::from_parts(digits, static_cast<unsigned>(-last), negative);
+}
+
 // One key of a buffered object (or one element of a buffered array, with an
 // empty key) and the text of its value, read later.
 struct Member {
@@ -92,6 +146,10 @@ class RecordReader::Impl {
                 return true;
             case json::Number::Kind::Float:
                 break;
+        }
+        if (auto direct = short_fraction_decimal(n.text)) {
+            out = *direct;
+            return true;
         }
         if (auto converted = Decimal::from_double_shortest(n.f)) {
             out = *converted;
