@@ -125,5 +125,5 @@ def test_nothing_passed_in_breaks_the_interpreter(name, params, bars):
 
 
 def test_internal_error_is_not_an_exception():
-    assert issubclass(_zentak_core.InternalError, BaseException)
-    assert not issubclass(_zentak_core.InternalError, Exception)
+    assert issubclass(_zentak_core.InternalFault, BaseException)
+    assert not issubclass(_zentak_core.InternalFault, Exception)

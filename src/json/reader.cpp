@@ -62,9 +62,10 @@ std::size_t find_string_special(std::string_view s, std::size_t i) {
         const std::uint64_t w = load_word(s.data() + i);
         const std::uint64_t quote = w ^ (kOnes * '"');
         const std::uint64_t backslash = w ^ (kOnes * '\\');
-        const std::uint64_t hits = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                    ((w - kOnes * 0x20) & ~w)) &
-                                   kHighs;
+        const std::uint64_t hits =
+            (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+             ((w - kOnes * 0x20) & ~w)) &
+            kHighs;
         // The lowest flagged byte is exact (borrows only run upwards).
         if (hits != 0) return i + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
     }

@@ -48,8 +48,8 @@ std::optional<Decimal> short_fraction_decimal(std::string_view text) {
     if (negative) ++i;
     std::uint64_t digits = 0;
     int significant = 0;
-    int zeros = 0;      // trailing zeros seen after the last non-zero digit
-    int exponent = 0;   // power of ten of the last digit read
+    int zeros = 0;     // trailing zeros seen after the last non-zero digit
+    int exponent = 0;  // power of ten of the last digit read
     bool fraction = false;
     for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
         const char c = text[i];

@@ -80,5 +80,5 @@ def compute(
     the buffer protocol or of another item type.
     """
 
-class InternalError(BaseException):
+class InternalFault(BaseException):
     """A fault inside the indicator library itself, never caused by an input."""

@@ -19,38 +19,13 @@
 
 #include "core/batch.hpp"
 #include "core/registry.hpp"
+#include "python/py_ref.hpp"
 
 namespace {
 
 namespace core = zentak::core;
 
-// An owned reference: released when it goes out of scope unless handed on
-// with release().
-class Ref {
-  public:
-    Ref() = default;
-    static Ref steal(PyObject* object) noexcept { return Ref(object); }
-    static Ref borrow(PyObject* object) noexcept {
-        Py_XINCREF(object);
-        return Ref(object);
-    }
-    Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-    Ref& operator=(Ref&& other) noexcept {
-        Py_XDECREF(std::exchange(object_, std::exchange(other.object_, nullptr)));
-        return *this;
-    }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    ~Ref() { Py_XDECREF(object_); }
-
-    PyObject* get() const noexcept { return object_; }
-    PyObject* release() noexcept { return std::exchange(object_, nullptr); }
-    explicit operator bool() const noexcept { return object_ != nullptr; }
-
-  private:
-    explicit Ref(PyObject* object) : object_(object) {}
-    PyObject* object_ = nullptr;
-};
+using zentak::python::PyRef;
 
 struct ModuleState {
     PyObject* indicator_type;
@@ -63,18 +38,11 @@ ModuleState* state_of_module(PyObject* module) {
 }
 
 // Runs a binding body; allocation failure becomes MemoryError, and anything
-// else escaping is a fault of ours, raised as the module's InternalError.
+// else escaping is a fault of ours, raised as the module's InternalFault.
 template <class Body>
 PyObject* guarded(ModuleState* state, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return PyErr_NoMemory();
-    } catch (...) {
-        PyErr_SetString(state ? state->internal_error : PyExc_SystemError,
-                        "unexpected failure inside the indicator library");
-        return nullptr;
-    }
+    return zentak::python::guarded(state ? state->internal_error : PyExc_SystemError,
+                                   std::forward<Body>(body));
 }
 
 PyObject* float_or_none(const std::optional<double>& value) {
@@ -90,7 +58,7 @@ bool parameter_value(PyObject* item, double& out) {
     if (out != -1.0 || !PyErr_Occurred()) return true;
     if (!PyLong_Check(item) || !PyErr_ExceptionMatches(PyExc_OverflowError)) return false;
     PyErr_Clear();
-    Ref zero = Ref::steal(PyLong_FromLong(0));
+    PyRef zero = PyRef::steal(PyLong_FromLong(0));
     if (!zero) return false;
     const int negative = PyObject_RichCompareBool(item, zero.get(), Py_LT);
     if (negative < 0) return false;
@@ -100,7 +68,7 @@ bool parameter_value(PyObject* item, double& out) {
 
 // A sequence of Python numbers as the factory's positional parameters.
 bool read_params(PyObject* sequence, std::vector<double>& out) {
-    Ref items = Ref::steal(PySequence_Fast(sequence, "params must be a sequence of numbers"));
+    PyRef items = PyRef::steal(PySequence_Fast(sequence, "params must be a sequence of numbers"));
     if (!items) return false;
     const Py_ssize_t count = PySequence_Fast_GET_SIZE(items.get());
     PyObject** item = PySequence_Fast_ITEMS(items.get());
@@ -156,7 +124,7 @@ PyObject* indicator_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) no
         }
         built->indicator = std::move(*indicator);
 
-        Ref self = Ref::steal(type->tp_alloc(type, 0));
+        PyRef self = PyRef::steal(type->tp_alloc(type, 0));
         if (!self) return nullptr;
         reinterpret_cast<IndicatorObject*>(self.get())->built = built.release();
         return self.release();
@@ -189,15 +157,15 @@ PyObject* indicator_update_bar(PyObject* self, PyObject* const* args, Py_ssize_t
     return guarded(state_of_type(Py_TYPE(self)), [&]() -> PyObject* {
         // The interpreter's own parser checks the arguments, so its messages
         // are the standard ones; it reads a tuple and a dict.
-        Ref positional = Ref::steal(PyTuple_New(nargs));
+        PyRef positional = PyRef::steal(PyTuple_New(nargs));
         if (!positional) return nullptr;
         for (Py_ssize_t i = 0; i < nargs; ++i) {
             Py_INCREF(args[i]);
             PyTuple_SET_ITEM(positional.get(), i, args[i]);
         }
-        Ref keywords;
+        PyRef keywords;
         if (kwnames && PyTuple_GET_SIZE(kwnames) > 0) {
-            keywords = Ref::steal(PyDict_New());
+            keywords = PyRef::steal(PyDict_New());
             if (!keywords) return nullptr;
             for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(kwnames); ++i) {
                 if (PyDict_SetItem(keywords.get(), PyTuple_GET_ITEM(kwnames, i), args[nargs + i]) <
@@ -230,7 +198,7 @@ PyObject* indicator_update_bar(PyObject* self, PyObject* const* args, Py_ssize_t
 PyObject* indicator_outputs(PyObject* self, PyObject*) noexcept {
     return guarded(state_of_type(Py_TYPE(self)), [&]() -> PyObject* {
         const core::OutputList outputs = built_of(self).indicator->outputs();
-        Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(outputs.size())));
+        PyRef list = PyRef::steal(PyList_New(static_cast<Py_ssize_t>(outputs.size())));
         if (!list) return nullptr;
         for (std::size_t i = 0; i < outputs.size(); ++i) {
             const auto& [field, value] = outputs[i];
@@ -253,7 +221,7 @@ PyObject* indicator_name(PyObject* self, void*) noexcept {
 }
 
 PyObject* params_tuple(const std::vector<double>& params) {
-    Ref tuple = Ref::steal(PyTuple_New(static_cast<Py_ssize_t>(params.size())));
+    PyRef tuple = PyRef::steal(PyTuple_New(static_cast<Py_ssize_t>(params.size())));
     if (!tuple) return nullptr;
     for (std::size_t i = 0; i < params.size(); ++i) {
         PyObject* value = PyFloat_FromDouble(params[i]);
@@ -270,8 +238,8 @@ PyObject* indicator_params(PyObject* self, void*) noexcept {
 
 PyObject* indicator_repr(PyObject* self) noexcept {
     return guarded(state_of_type(Py_TYPE(self)), [&]() -> PyObject* {
-        Ref name = Ref::steal(indicator_name(self, nullptr));
-        Ref params = Ref::steal(params_tuple(built_of(self).params));
+        PyRef name = PyRef::steal(indicator_name(self, nullptr));
+        PyRef params = PyRef::steal(params_tuple(built_of(self).params));
         if (!name || !params) return nullptr;
         return PyUnicode_FromFormat("Indicator(%R, %R)", name.get(), params.get());
     });
@@ -382,7 +350,7 @@ PyObject* values_item(PyObject* self, Py_ssize_t i) noexcept {
 
 PyObject* values_tolist(PyObject* self, PyObject*) noexcept {
     const ValuesObject& values = values_of(self);
-    Ref list = Ref::steal(PyList_New(values.size));
+    PyRef list = PyRef::steal(PyList_New(values.size));
     if (!list) return nullptr;
     for (Py_ssize_t i = 0; i < values.size; ++i) {
         PyObject* value = PyFloat_FromDouble(values.data[i]);
@@ -595,7 +563,7 @@ PyObject* input_kind(PyObject* module, PyObject* name) noexcept {
 PyObject* indicator_names(PyObject* module, PyObject*) noexcept {
     return guarded(state_of_module(module), [&]() -> PyObject* {
         const auto names = core::indicator_names();
-        Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(names.size())));
+        PyRef list = PyRef::steal(PyList_New(static_cast<Py_ssize_t>(names.size())));
         if (!list) return nullptr;
         for (std::size_t i = 0; i < names.size(); ++i) {
             PyObject* name = PyUnicode_FromStringAndSize(names[i].data(),
@@ -641,12 +609,12 @@ int module_exec(PyObject* module) noexcept {
         return -1;
     }
     state->internal_error = PyErr_NewExceptionWithDoc(
-        "_zentak_core.InternalError",
+        "_zentak_core.InternalFault",
         "A fault inside the indicator library itself, never caused by an input.",
         PyExc_BaseException, nullptr);
     if (!state->internal_error) return -1;
     Py_INCREF(state->internal_error);
-    if (PyModule_AddObject(module, "InternalError", state->internal_error) < 0) {
+    if (PyModule_AddObject(module, "InternalFault", state->internal_error) < 0) {
         Py_DECREF(state->internal_error);
         return -1;
     }
