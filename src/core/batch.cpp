@@ -66,18 +66,10 @@ void run_columns(Indicator& indicator, const BarColumns& columns, std::span<doub
     if (out.size() != n) internal_fault("run_columns: output length differs from the close");
     IndicatorInput input;
 
-    // The common case, a close column alone, reads one column per row.
+    // The common case, a close column alone, runs in the indicator's own loop.
     if (!columns.open && !columns.high && !columns.low && !columns.volume && !columns.timestamp &&
         !columns.reference) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const double x = columns.close[i];
-            input.bar.open = x;
-            input.bar.high = x;
-            input.bar.low = x;
-            input.bar.close = x;
-            const auto value = indicator.update(input);
-            out[i] = value ? *value : kNoValue;
-        }
+        indicator.update_closes(columns.close, out);
         return;
     }
 

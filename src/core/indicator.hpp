@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -57,6 +58,23 @@ class Indicator {
 
     // The accepted input (counted from 1) on which the first value is due.
     virtual std::size_t warmup_period() const = 0;
+
+    // Updates with one bar per close (open, high and low at the close, volume
+    // and timestamp 0) and writes each answer to `out`, NaN for nothing:
+    // exactly a loop of update. Members of one series override it with a
+    // loop that makes no virtual call per value.
+    virtual void update_closes(std::span<const double> closes, std::span<double> out) {
+        IndicatorInput input;
+        for (std::size_t i = 0; i < closes.size(); ++i) {
+            const double x = closes[i];
+            input.bar.open = x;
+            input.bar.high = x;
+            input.bar.low = x;
+            input.bar.close = x;
+            const auto value = update(input);
+            out[i] = value ? *value : std::numeric_limits<double>::quiet_NaN();
+        }
+    }
 };
 
 }  // namespace zentak::core

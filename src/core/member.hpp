@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <expected>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "core/candle.hpp"
@@ -28,14 +30,30 @@ class ScalarIndicator final : public Indicator {
     explicit ScalarIndicator(Args&&... args) : member_(std::forward<Args>(args)...) {}
 
     std::optional<double> update(const IndicatorInput& input) override {
-        const double x = input.bar.close;
-        if (!std::isfinite(x)) return std::nullopt;
-        return member_.step(x);
+        return step(input.bar.close);
     }
     OutputList outputs() const override { return {}; }
     std::size_t warmup_period() const override { return member_.warmup(); }
 
+    void update_closes(std::span<const double> closes, std::span<double> out) override {
+        // Runs on a local copy of the member (moved, so its buffers are not
+        // copied): writes to `out` cannot touch a local, so the member's
+        // running state stays in registers across the loop.
+        Member local = std::move(member_);
+        for (std::size_t i = 0; i < closes.size(); ++i) {
+            const double x = closes[i];
+            const auto value = std::isfinite(x) ? local.step(x) : std::nullopt;
+            out[i] = value ? *value : std::numeric_limits<double>::quiet_NaN();
+        }
+        member_ = std::move(local);
+    }
+
   private:
+    std::optional<double> step(double x) {
+        if (!std::isfinite(x)) return std::nullopt;
+        return member_.step(x);
+    }
+
     Member member_;
 };
 
