@@ -45,9 +45,7 @@ std::expected<ParamValue, std::string> read_one(ParamKind kind, std::size_t i, d
             value.size = v >= TWO_POW_64 ? std::numeric_limits<std::uint64_t>::max()
                                          : static_cast<std::uint64_t>(std::trunc(v));
             break;
-        case ParamKind::Float:
-            value.real = v;
-            break;
+        case ParamKind::Float: value.real = v; break;
         case ParamKind::I32:
             if (!(nearly_integral(v) && v >= -2147483648.0 && v <= 2147483647.0)) {
                 return std::unexpected(refused(i, "an i32", v));

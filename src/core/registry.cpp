@@ -159,17 +159,13 @@ constexpr auto names = [] {
 
 std::string_view missing_input(const Entry& e) {
     switch (e.kind) {
-        case 1:
-            return "needs the trades of each bar, an input this library does not provide yet";
-        case 2:
-            return "needs order-book snapshots, an input this library does not provide yet";
+        case 1: return "needs the trades of each bar, an input this library does not provide yet";
+        case 2: return "needs order-book snapshots, an input this library does not provide yet";
         case 3:
             return "needs trades quoted against the order book, an input this library does not "
                    "provide yet";
-        case 4:
-            return "needs derivatives ticks, an input this library does not provide yet";
-        case 5:
-            return "needs a market cross-section, an input this library does not provide yet";
+        case 4: return "needs derivatives ticks, an input this library does not provide yet";
+        case 5: return "needs a market cross-section, an input this library does not provide yet";
         default:
             return "needs a paired reference series, an input this library does not provide yet";
     }

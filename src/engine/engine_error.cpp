@@ -5,18 +5,10 @@ namespace zentak::engine {
 std::string EngineError::printed() const {
     const char* prefix = "";
     switch (kind) {
-        case Kind::Parse:
-            prefix = "parse: ";
-            break;
-        case Kind::UnknownIndicator:
-            prefix = "unknown indicator: ";
-            break;
-        case Kind::BadSpec:
-            prefix = "bad spec: ";
-            break;
-        case Kind::Data:
-            prefix = "data: ";
-            break;
+        case Kind::Parse: prefix = "parse: "; break;
+        case Kind::UnknownIndicator: prefix = "unknown indicator: "; break;
+        case Kind::BadSpec: prefix = "bad spec: "; break;
+        case Kind::Data: prefix = "data: "; break;
     }
     return prefix + message;
 }

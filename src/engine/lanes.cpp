@@ -45,18 +45,12 @@ std::optional<std::string_view> missing_input(std::string_view name) {
     const auto kind = core::input_kind(name);
     if (!kind) return std::nullopt;
     switch (*kind) {
-        case core::InputKind::Trades:
-            return "the individual trades of a bar";
-        case core::InputKind::OrderBook:
-            return "an order-book snapshot";
-        case core::InputKind::TradesAndBook:
-            return "trades quoted against the book";
-        case core::InputKind::Derivatives:
-            return "a derivatives tick";
-        case core::InputKind::CrossSection:
-            return "the market cross-section";
-        case core::InputKind::SingleSeries:
-            break;
+        case core::InputKind::Trades: return "the individual trades of a bar";
+        case core::InputKind::OrderBook: return "an order-book snapshot";
+        case core::InputKind::TradesAndBook: return "trades quoted against the book";
+        case core::InputKind::Derivatives: return "a derivatives tick";
+        case core::InputKind::CrossSection: return "the market cross-section";
+        case core::InputKind::SingleSeries: break;
     }
     if (std::find(kPairSeriesNames.begin(), kPairSeriesNames.end(), name) !=
         kPairSeriesNames.end()) {

@@ -15,20 +15,11 @@ void SymbolFold::apply(const market::Record& record) {
             funding_.emplace(round8(f.rate), round8(f.mark_price));
             break;
         }
-        case RecordKind::Trade:
-            apply_trade(tables_.trades[record.payload]);
-            break;
-        case RecordKind::Ticker:
-            last_ = tables_.tickers[record.payload].last;
-            break;
-        case RecordKind::BookSnapshot:
-            replace_book(tables_.snapshots[record.payload]);
-            break;
-        case RecordKind::BookDelta:
-            amend_book(tables_.deltas[record.payload]);
-            break;
-        default:
-            break;  // orders, balances, notices and derivatives leave the market state alone
+        case RecordKind::Trade: apply_trade(tables_.trades[record.payload]); break;
+        case RecordKind::Ticker: last_ = tables_.tickers[record.payload].last; break;
+        case RecordKind::BookSnapshot: replace_book(tables_.snapshots[record.payload]); break;
+        case RecordKind::BookDelta: amend_book(tables_.deltas[record.payload]); break;
+        default: break;  // orders, balances, notices and derivatives leave the market state alone
     }
 }
 

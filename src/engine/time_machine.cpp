@@ -21,10 +21,8 @@ std::optional<std::int64_t> integer_argument(const json::Value& command, std::st
         case json::Number::Kind::Unsigned:
             if (n.u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
             return static_cast<std::int64_t>(n.u);
-        case json::Number::Kind::Signed:
-            return n.i;
-        case json::Number::Kind::Float:
-            return std::nullopt;
+        case json::Number::Kind::Signed: return n.i;
+        case json::Number::Kind::Float: return std::nullopt;
     }
     return std::nullopt;
 }

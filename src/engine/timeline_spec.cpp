@@ -55,14 +55,10 @@ bool read_spec(Reader& r, TimelineSpec& spec) {
                                        {"snapshot_interval", kDefaulted}};
     return read_struct(r, "struct TimelineSpec", fields, [&](Reader& in, std::size_t i) {
         switch (i) {
-            case 0:
-                return in.read_u64(spec.book_depth, "usize");
-            case 1:
-                return in.read_u64(spec.tape_cap, "usize");
-            case 2:
-                return read_indicators(in, spec.indicators);
-            default:
-                return in.read_u64(spec.snapshot_interval, "usize");
+            case 0: return in.read_u64(spec.book_depth, "usize");
+            case 1: return in.read_u64(spec.tape_cap, "usize");
+            case 2: return read_indicators(in, spec.indicators);
+            default: return in.read_u64(spec.snapshot_interval, "usize");
         }
     });
 }

@@ -254,22 +254,12 @@ bool Reader::peek_value(ValueKind& kind) {
     skip_blanks();
     if (at_end()) return peek_error("EOF while parsing a value");
     switch (text_[pos_]) {
-        case '{':
-            kind = ValueKind::Object;
-            return true;
-        case '[':
-            kind = ValueKind::Array;
-            return true;
-        case '"':
-            kind = ValueKind::String;
-            return true;
+        case '{': kind = ValueKind::Object; return true;
+        case '[': kind = ValueKind::Array; return true;
+        case '"': kind = ValueKind::String; return true;
         case 't':
-        case 'f':
-            kind = ValueKind::Bool;
-            return true;
-        case 'n':
-            kind = ValueKind::Null;
-            return true;
+        case 'f': kind = ValueKind::Bool; return true;
+        case 'n': kind = ValueKind::Null; return true;
         case '-':
         case '0':
         case '1':
@@ -280,11 +270,8 @@ bool Reader::peek_value(ValueKind& kind) {
         case '6':
         case '7':
         case '8':
-        case '9':
-            kind = ValueKind::Number;
-            return true;
-        default:
-            return peek_error("expected value");
+        case '9': kind = ValueKind::Number; return true;
+        default: return peek_error("expected value");
     }
 }
 
@@ -524,34 +511,16 @@ bool Reader::parse_escape(bool validate) {
     if (at_end()) return fail_here("EOF while parsing a string");
     const char c = text_[pos_++];
     switch (c) {
-        case '"':
-            scratch_.push_back('"');
-            return true;
-        case '\\':
-            scratch_.push_back('\\');
-            return true;
-        case '/':
-            scratch_.push_back('/');
-            return true;
-        case 'b':
-            scratch_.push_back('\b');
-            return true;
-        case 'f':
-            scratch_.push_back('\f');
-            return true;
-        case 'n':
-            scratch_.push_back('\n');
-            return true;
-        case 'r':
-            scratch_.push_back('\r');
-            return true;
-        case 't':
-            scratch_.push_back('\t');
-            return true;
-        case 'u':
-            break;
-        default:
-            return fail_here("invalid escape");
+        case '"': scratch_.push_back('"'); return true;
+        case '\\': scratch_.push_back('\\'); return true;
+        case '/': scratch_.push_back('/'); return true;
+        case 'b': scratch_.push_back('\b'); return true;
+        case 'f': scratch_.push_back('\f'); return true;
+        case 'n': scratch_.push_back('\n'); return true;
+        case 'r': scratch_.push_back('\r'); return true;
+        case 't': scratch_.push_back('\t'); return true;
+        case 'u': break;
+        default: return fail_here("invalid escape");
     }
     std::uint16_t n;
     if (!decode_hex_escape(n)) return false;
@@ -790,12 +759,8 @@ bool Reader::fail_invalid_type(std::string_view wanted) {
             append_debug_string(found, s);
             break;
         }
-        case '[':
-            found = "sequence";
-            break;
-        case '{':
-            found = "map";
-            break;
+        case '[': found = "sequence"; break;
+        case '{': found = "map"; break;
         default: {
             if (c != '-' && !is_digit(c)) return peek_error("expected value");
             Number n;
@@ -814,9 +779,7 @@ bool Reader::read_u64(std::uint64_t& value, std::string_view wanted) {
     Number n;
     if (!read_number(n)) return false;
     switch (n.kind) {
-        case Number::Kind::Unsigned:
-            value = n.u;
-            return true;
+        case Number::Kind::Unsigned: value = n.u; return true;
         case Number::Kind::Signed:
             if (n.i == 0) {
                 value = 0;
@@ -824,8 +787,7 @@ bool Reader::read_u64(std::uint64_t& value, std::string_view wanted) {
             }
             return fail_here("invalid value: " + describe_number(n) + ", expected " +
                              std::string(wanted));
-        case Number::Kind::Float:
-            break;
+        case Number::Kind::Float: break;
     }
     return fail_here("invalid type: " + describe_number(n) + ", expected " + std::string(wanted));
 }
@@ -844,11 +806,8 @@ bool Reader::read_i64(std::int64_t& value, std::string_view wanted) {
             }
             return fail_here("invalid value: " + describe_number(n) + ", expected " +
                              std::string(wanted));
-        case Number::Kind::Signed:
-            value = n.i;
-            return true;
-        case Number::Kind::Float:
-            break;
+        case Number::Kind::Signed: value = n.i; return true;
+        case Number::Kind::Float: break;
     }
     return fail_here("invalid type: " + describe_number(n) + ", expected " + std::string(wanted));
 }
@@ -865,12 +824,9 @@ bool Reader::read_f64(double& value, std::string_view wanted) {
 
 double number_as_double(const Number& n) {
     switch (n.kind) {
-        case Number::Kind::Unsigned:
-            return static_cast<double>(n.u);
-        case Number::Kind::Signed:
-            return static_cast<double>(n.i);
-        case Number::Kind::Float:
-            return n.f;
+        case Number::Kind::Unsigned: return static_cast<double>(n.u);
+        case Number::Kind::Signed: return static_cast<double>(n.i);
+        case Number::Kind::Float: return n.f;
     }
     return n.f;
 }

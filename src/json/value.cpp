@@ -17,12 +17,9 @@ bool read_value(Reader& reader, Value& out) {
     if (!reader.peek_value(kind)) return false;
     out.kind_ = kind;
     switch (kind) {
-        case ValueKind::Null:
-            return reader.read_null();
-        case ValueKind::Bool:
-            return reader.read_bool(out.boolean_);
-        case ValueKind::Number:
-            return reader.read_number(out.number_);
+        case ValueKind::Null: return reader.read_null();
+        case ValueKind::Bool: return reader.read_bool(out.boolean_);
+        case ValueKind::Number: return reader.read_number(out.number_);
         case ValueKind::String: {
             std::string_view s;
             if (!reader.read_string(s)) return false;

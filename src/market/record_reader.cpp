@@ -138,14 +138,9 @@ class RecordReader::Impl {
         json::Number n;
         if (!r.read_number(n)) return false;
         switch (n.kind) {
-            case json::Number::Kind::Unsigned:
-                out = Decimal::from_uint(n.u);
-                return true;
-            case json::Number::Kind::Signed:
-                out = Decimal::from_int(n.i);
-                return true;
-            case json::Number::Kind::Float:
-                break;
+            case json::Number::Kind::Unsigned: out = Decimal::from_uint(n.u); return true;
+            case json::Number::Kind::Signed: out = Decimal::from_int(n.i); return true;
+            case json::Number::Kind::Float: break;
         }
         if (auto direct = short_fraction_decimal(n.text)) {
             out = *direct;
@@ -349,16 +344,11 @@ class RecordReader::Impl {
         if (!read_buffered_struct(m, first, seq, "struct TradePrint", fields,
                                   [&](Reader& in, std::size_t i) {
                                       switch (i) {
-                                          case 0:
-                                              return read_pair(in, trade.pair);
-                                          case 1:
-                                              return read_decimal(in, trade.price);
-                                          case 2:
-                                              return read_decimal(in, trade.quantity);
-                                          case 3:
-                                              return read_enum_as(in, kSides, trade.aggressor);
-                                          default:
-                                              return in.read_i64(trade.timestamp);
+                                          case 0: return read_pair(in, trade.pair);
+                                          case 1: return read_decimal(in, trade.price);
+                                          case 2: return read_decimal(in, trade.quantity);
+                                          case 3: return read_enum_as(in, kSides, trade.aggressor);
+                                          default: return in.read_i64(trade.timestamp);
                                       }
                                   })) {
             return false;
@@ -374,18 +364,12 @@ class RecordReader::Impl {
         if (!read_buffered_struct(m, first, seq, "struct Ticker", fields,
                                   [&](Reader& in, std::size_t i) {
                                       switch (i) {
-                                          case 0:
-                                              return read_pair(in, ticker.pair);
-                                          case 1:
-                                              return read_decimal(in, ticker.last);
-                                          case 2:
-                                              return read_decimal(in, ticker.bid);
-                                          case 3:
-                                              return read_decimal(in, ticker.ask);
-                                          case 4:
-                                              return read_decimal(in, ticker.volume);
-                                          default:
-                                              return in.read_i64(ticker.timestamp);
+                                          case 0: return read_pair(in, ticker.pair);
+                                          case 1: return read_decimal(in, ticker.last);
+                                          case 2: return read_decimal(in, ticker.bid);
+                                          case 3: return read_decimal(in, ticker.ask);
+                                          case 4: return read_decimal(in, ticker.volume);
+                                          default: return in.read_i64(ticker.timestamp);
                                       }
                                   })) {
             return false;
@@ -419,16 +403,11 @@ class RecordReader::Impl {
         if (!read_buffered_struct(m, first, seq, "struct OrderBookSnapshot", fields,
                                   [&](Reader& in, std::size_t i) {
                                       switch (i) {
-                                          case 0:
-                                              return read_pair(in, snapshot.pair);
-                                          case 1:
-                                              return in.read_u64(snapshot.last_update_id);
-                                          case 2:
-                                              return read_levels(in, sides_.bids);
-                                          case 3:
-                                              return read_levels(in, sides_.asks);
-                                          default:
-                                              return in.read_i64(snapshot.timestamp);
+                                          case 0: return read_pair(in, snapshot.pair);
+                                          case 1: return in.read_u64(snapshot.last_update_id);
+                                          case 2: return read_levels(in, sides_.bids);
+                                          case 3: return read_levels(in, sides_.asks);
+                                          default: return in.read_i64(snapshot.timestamp);
                                       }
                                   })) {
             return false;
@@ -448,18 +427,12 @@ class RecordReader::Impl {
         if (!read_buffered_struct(m, first, seq, "struct BookDelta", fields,
                                   [&](Reader& in, std::size_t i) {
                                       switch (i) {
-                                          case 0:
-                                              return read_pair(in, delta.pair);
-                                          case 1:
-                                              return in.read_u64(delta.first_update_id);
-                                          case 2:
-                                              return in.read_u64(delta.final_update_id);
-                                          case 3:
-                                              return read_levels(in, sides_.bids);
-                                          case 4:
-                                              return read_levels(in, sides_.asks);
-                                          default:
-                                              return in.read_i64(delta.timestamp);
+                                          case 0: return read_pair(in, delta.pair);
+                                          case 1: return in.read_u64(delta.first_update_id);
+                                          case 2: return in.read_u64(delta.final_update_id);
+                                          case 3: return read_levels(in, sides_.bids);
+                                          case 4: return read_levels(in, sides_.asks);
+                                          default: return in.read_i64(delta.timestamp);
                                       }
                                   })) {
             return false;
@@ -484,26 +457,16 @@ class RecordReader::Impl {
         if (!read_buffered_struct(
                 m, first, seq, "struct Order", fields, [&](Reader& in, std::size_t i) {
                     switch (i) {
-                        case 0:
-                            return read_text(in, order.id);
-                        case 1:
-                            return read_optional_text(in, order.client_order_id);
-                        case 2:
-                            return read_pair(in, order.pair);
-                        case 3:
-                            return read_enum_as(in, kSides, order.side);
-                        case 4:
-                            return read_enum_as(in, kOrderTypes, order.order_type);
-                        case 5:
-                            return read_enum_as(in, kOrderStatuses, order.status);
-                        case 6:
-                            return read_decimal(in, order.quantity);
-                        case 7:
-                            return read_decimal(in, order.filled_quantity);
-                        case 8:
-                            return read_optional_decimal(in, order.price);
-                        default:
-                            return read_optional_decimal(in, order.average_price);
+                        case 0: return read_text(in, order.id);
+                        case 1: return read_optional_text(in, order.client_order_id);
+                        case 2: return read_pair(in, order.pair);
+                        case 3: return read_enum_as(in, kSides, order.side);
+                        case 4: return read_enum_as(in, kOrderTypes, order.order_type);
+                        case 5: return read_enum_as(in, kOrderStatuses, order.status);
+                        case 6: return read_decimal(in, order.quantity);
+                        case 7: return read_decimal(in, order.filled_quantity);
+                        case 8: return read_optional_decimal(in, order.price);
+                        default: return read_optional_decimal(in, order.average_price);
                     }
                 })) {
             return false;
@@ -518,12 +481,9 @@ class RecordReader::Impl {
         if (!read_buffered_struct(m, first, seq, "struct Balance", fields,
                                   [&](Reader& in, std::size_t i) {
                                       switch (i) {
-                                          case 0:
-                                              return read_text(in, balance.asset);
-                                          case 1:
-                                              return read_decimal(in, balance.free);
-                                          default:
-                                              return read_decimal(in, balance.locked);
+                                          case 0: return read_text(in, balance.asset);
+                                          case 1: return read_decimal(in, balance.free);
+                                          default: return read_decimal(in, balance.locked);
                                       }
                                   })) {
             return false;
@@ -571,14 +531,11 @@ class RecordReader::Impl {
                 ok = read_derivative<FundingRate>(in, "struct FundingRate", f,
                                                   [&](Reader& x, std::size_t i, FundingRate& v) {
                                                       switch (i) {
-                                                          case 0:
-                                                              return read_pair(x, v.pair);
-                                                          case 1:
-                                                              return read_decimal(x, v.rate);
+                                                          case 0: return read_pair(x, v.pair);
+                                                          case 1: return read_decimal(x, v.rate);
                                                           case 2:
                                                               return read_decimal(x, v.mark_price);
-                                                          default:
-                                                              return x.read_i64(v.timestamp);
+                                                          default: return x.read_i64(v.timestamp);
                                                       }
                                                   });
                 break;
@@ -588,12 +545,9 @@ class RecordReader::Impl {
                 ok = read_derivative<OpenInterest>(
                     in, "struct OpenInterest", f, [&](Reader& x, std::size_t i, OpenInterest& v) {
                         switch (i) {
-                            case 0:
-                                return read_pair(x, v.pair);
-                            case 1:
-                                return read_decimal(x, v.open_interest);
-                            default:
-                                return x.read_i64(v.timestamp);
+                            case 0: return read_pair(x, v.pair);
+                            case 1: return read_decimal(x, v.open_interest);
+                            default: return x.read_i64(v.timestamp);
                         }
                     });
                 break;
@@ -604,16 +558,11 @@ class RecordReader::Impl {
                 ok = read_derivative<Liquidation>(
                     in, "struct Liquidation", f, [&](Reader& x, std::size_t i, Liquidation& v) {
                         switch (i) {
-                            case 0:
-                                return read_pair(x, v.pair);
-                            case 1:
-                                return read_enum_as(x, kSides, v.side);
-                            case 2:
-                                return read_decimal(x, v.price);
-                            case 3:
-                                return read_decimal(x, v.quantity);
-                            default:
-                                return x.read_i64(v.timestamp);
+                            case 0: return read_pair(x, v.pair);
+                            case 1: return read_enum_as(x, kSides, v.side);
+                            case 2: return read_decimal(x, v.price);
+                            case 3: return read_decimal(x, v.quantity);
+                            default: return x.read_i64(v.timestamp);
                         }
                     });
                 break;
@@ -625,14 +574,10 @@ class RecordReader::Impl {
                     in, "struct LongShortRatio", f,
                     [&](Reader& x, std::size_t i, LongShortRatio& v) {
                         switch (i) {
-                            case 0:
-                                return read_pair(x, v.pair);
-                            case 1:
-                                return read_decimal(x, v.long_size);
-                            case 2:
-                                return read_decimal(x, v.short_size);
-                            default:
-                                return x.read_i64(v.timestamp);
+                            case 0: return read_pair(x, v.pair);
+                            case 1: return read_decimal(x, v.long_size);
+                            case 2: return read_decimal(x, v.short_size);
+                            default: return x.read_i64(v.timestamp);
                         }
                     });
                 break;
@@ -643,14 +588,12 @@ class RecordReader::Impl {
                 ok = read_derivative<MarkIndex>(in, "struct MarkIndex", f,
                                                 [&](Reader& x, std::size_t i, MarkIndex& v) {
                                                     switch (i) {
-                                                        case 0:
-                                                            return read_pair(x, v.pair);
+                                                        case 0: return read_pair(x, v.pair);
                                                         case 1:
                                                             return read_decimal(x, v.mark_price);
                                                         case 2:
                                                             return read_decimal(x, v.index_price);
-                                                        default:
-                                                            return x.read_i64(v.timestamp);
+                                                        default: return x.read_i64(v.timestamp);
                                                     }
                                                 });
             }
@@ -688,26 +631,16 @@ class RecordReader::Impl {
             if (!found) return r_.fail_unpositioned(missing_field("type"));
         }
         switch (type) {
-            case 0:
-                return read_trade(members_, first, seq);
-            case 1:
-                return read_ticker(members_, first, seq);
-            case 2:
-                return read_snapshot(members_, first, seq);
-            case 3:
-                return read_delta(members_, first, seq);
-            case 4:
-                return read_order(members_, first, seq);
-            case 5:
-                return read_balance(members_, first, seq);
-            case 6:
-                return read_subscribed(members_, first, seq);
-            case 7:
-                return add_record_payload(RecordKind::Disconnected, 0);
-            case 8:
-                return add_record_payload(RecordKind::Reconnected, 0);
-            default:
-                return read_derivatives(members_, first, seq);
+            case 0: return read_trade(members_, first, seq);
+            case 1: return read_ticker(members_, first, seq);
+            case 2: return read_snapshot(members_, first, seq);
+            case 3: return read_delta(members_, first, seq);
+            case 4: return read_order(members_, first, seq);
+            case 5: return read_balance(members_, first, seq);
+            case 6: return read_subscribed(members_, first, seq);
+            case 7: return add_record_payload(RecordKind::Disconnected, 0);
+            case 8: return add_record_payload(RecordKind::Reconnected, 0);
+            default: return read_derivatives(members_, first, seq);
         }
     }
 
@@ -796,16 +729,14 @@ class RecordReader::Impl {
         SymbolId symbol = 0;
         if (!read_struct(r_, "struct Record", fields, [&](Reader& in, std::size_t i) {
                 switch (i) {
-                    case 0:
-                        return in.read_i64(ts);
+                    case 0: return in.read_i64(ts);
                     case 1: {
                         std::string_view text;
                         if (!in.read_string_typed(text, "a string")) return false;
                         symbol = t_.symbols.intern(text);
                         return true;
                     }
-                    default:
-                        return read_feed(in);
+                    default: return read_feed(in);
                 }
             })) {
             return false;
