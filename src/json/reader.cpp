@@ -27,22 +27,25 @@ int hex_value(unsigned char c) {
     return -1;
 }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
+// Writes one code point as UTF-8 (surrogates too, for skipped strings) and
+// returns the end.
+char* write_utf8(char* out, std::uint32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 std::uint64_t load_word(const char* p) {
@@ -507,18 +510,18 @@ bool Reader::decode_hex_escape(std::uint16_t& unit) {
     return true;
 }
 
-bool Reader::parse_escape(bool validate) {
+bool Reader::parse_escape(bool validate, char*& out) {
     if (at_end()) return fail_here("EOF while parsing a string");
     const char c = text_[pos_++];
     switch (c) {
-        case '"': scratch_.push_back('"'); return true;
-        case '\\': scratch_.push_back('\\'); return true;
-        case '/': scratch_.push_back('/'); return true;
-        case 'b': scratch_.push_back('\b'); return true;
-        case 'f': scratch_.push_back('\f'); return true;
-        case 'n': scratch_.push_back('\n'); return true;
-        case 'r': scratch_.push_back('\r'); return true;
-        case 't': scratch_.push_back('\t'); return true;
+        case '"': *out++ = '"'; return true;
+        case '\\': *out++ = '\\'; return true;
+        case '/': *out++ = '/'; return true;
+        case 'b': *out++ = '\b'; return true;
+        case 'f': *out++ = '\f'; return true;
+        case 'n': *out++ = '\n'; return true;
+        case 'r': *out++ = '\r'; return true;
+        case 't': *out++ = '\t'; return true;
         case 'u': break;
         default: return fail_here("invalid escape");
     }
@@ -529,7 +532,7 @@ bool Reader::parse_escape(bool validate) {
     }
     for (;;) {
         if (n < 0xD800 || n > 0xDBFF) {
-            append_utf8(scratch_, n);
+            out = write_utf8(out, n);
             return true;
         }
         const std::uint16_t lead = n;
@@ -540,7 +543,7 @@ bool Reader::parse_escape(bool validate) {
                     ++pos_;
                     return fail_here("unexpected end of hex escape");
                 }
-                append_utf8(scratch_, lead);
+                out = write_utf8(out, lead);
                 return true;
             }
             ++pos_;
@@ -549,11 +552,11 @@ bool Reader::parse_escape(bool validate) {
         if (!decode_hex_escape(trail)) return false;
         if (trail < 0xDC00 || trail > 0xDFFF) {
             if (validate) return fail_here("lone leading surrogate in hex escape");
-            append_utf8(scratch_, lead);
+            out = write_utf8(out, lead);
             n = trail;
             continue;
         }
-        append_utf8(scratch_, ((std::uint32_t(lead) - 0xD800) << 10 | (trail - 0xDC00)) + 0x10000);
+        out = write_utf8(out, ((std::uint32_t(lead) - 0xD800) << 10 | (trail - 0xDC00)) + 0x10000);
         return true;
     }
 }
@@ -569,35 +572,45 @@ bool Reader::parse_string_body(std::string_view& value, bool validate) {
         if (validate && !valid_utf8(value)) return fail_here("invalid unicode code point");
         return true;
     }
-    scratch_.assign(text_.data() + start, i - start);
-    pos_ = i;
-    for (;;) {
-        if (at_end()) return fail_here("EOF while parsing a string");
-        const auto c = static_cast<unsigned char>(text_[pos_]);
-        if (c == '"') {
-            ++pos_;
-            break;
-        }
-        if (c == '\\') {
-            // The escaped quote is by far the most common escape (JSON text
-            // inside a JSON string).
-            if (pos_ + 1 < n && text_[pos_ + 1] == '"') {
-                scratch_.push_back('"');
-                pos_ += 2;
+    // Escapes never make the text longer: the rest of the input bounds the
+    // decoded string, which is written straight into the scratch buffer.
+    bool ok = true;
+    scratch_.resize_and_overwrite(n - start, [&](char* buffer, std::size_t) {
+        char* out = buffer;
+        std::memcpy(out, text_.data() + start, i - start);
+        out += i - start;
+        pos_ = i;
+        for (;;) {
+            if (at_end()) {
+                ok = fail_here("EOF while parsing a string");
+                break;
+            }
+            const auto c = static_cast<unsigned char>(text_[pos_]);
+            if (c == '"') {
+                ++pos_;
+                break;
+            }
+            if (c == '\\') {
+                ++pos_;
+                if (!parse_escape(validate, out)) {
+                    ok = false;
+                    break;
+                }
                 continue;
             }
-            ++pos_;
-            if (!parse_escape(validate)) return false;
-            continue;
+            if (c < 0x20) {
+                ++pos_;
+                ok = fail_here("control character (\\u0000-\\u001F) found while parsing a string");
+                break;
+            }
+            const std::size_t j = find_string_special(text_, pos_);
+            std::memcpy(out, text_.data() + pos_, j - pos_);
+            out += j - pos_;
+            pos_ = j;
         }
-        if (c < 0x20) {
-            ++pos_;
-            return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
-        }
-        const std::size_t j = find_string_special(text_, pos_);
-        scratch_.append(text_.data() + pos_, j - pos_);
-        pos_ = j;
-    }
+        return static_cast<std::size_t>(out - buffer);
+    });
+    if (!ok) return false;
     value = scratch_;
     if (validate && !valid_utf8(value)) return fail_here("invalid unicode code point");
     return true;

@@ -136,7 +136,7 @@ class Reader {
     bool parse_ident(std::string_view rest);
     bool parse_number_body(bool negative, Number& value);
     bool parse_string_body(std::string_view& value, bool validate);
-    bool parse_escape(bool validate);
+    bool parse_escape(bool validate, char*& out);
     bool decode_hex_escape(std::uint16_t& unit);
 
     std::string_view text_;
