@@ -57,19 +57,22 @@ std::uint64_t load_word(const char* p) {
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
 
+// The high bit of each byte of w that is a quote, a backslash or a control
+// character. The lowest flagged byte is exact (borrows only run upwards).
+std::uint64_t special_bytes(std::uint64_t w) {
+    const std::uint64_t quote = w ^ (kOnes * '"');
+    const std::uint64_t backslash = w ^ (kOnes * '\\');
+    return (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+            ((w - kOnes * 0x20) & ~w)) &
+           kHighs;
+}
+
 // Index of the first byte of s at or after i that ends the plain run of a
 // string: a quote, a backslash or a control character. Eight bytes at a time.
 std::size_t find_string_special(std::string_view s, std::size_t i) {
     const std::size_t n = s.size();
     for (; i + 8 <= n; i += 8) {
-        const std::uint64_t w = load_word(s.data() + i);
-        const std::uint64_t quote = w ^ (kOnes * '"');
-        const std::uint64_t backslash = w ^ (kOnes * '\\');
-        const std::uint64_t hits =
-            (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-             ((w - kOnes * 0x20) & ~w)) &
-            kHighs;
-        // The lowest flagged byte is exact (borrows only run upwards).
+        const std::uint64_t hits = special_bytes(load_word(s.data() + i));
         if (hits != 0) return i + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
     }
     for (; i < n; ++i) {
@@ -603,10 +606,29 @@ bool Reader::parse_string_body(std::string_view& value, bool validate) {
                 ok = fail_here("control character (\\u0000-\\u001F) found while parsing a string");
                 break;
             }
-            const std::size_t j = find_string_special(text_, pos_);
-            std::memcpy(out, text_.data() + pos_, j - pos_);
-            out += j - pos_;
-            pos_ = j;
+            // Copy the plain run eight bytes at a time. Each word is stored
+            // whole: the decoded text never passes the input read so far, so
+            // the buffer has room; the output then advances to the first hit.
+            while (pos_ + 8 <= n) {
+                const std::uint64_t w = load_word(text_.data() + pos_);
+                std::memcpy(out, &w, sizeof w);
+                const std::uint64_t hits = special_bytes(w);
+                if (hits == 0) {
+                    pos_ += 8;
+                    out += 8;
+                    continue;
+                }
+                const auto k = static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
+                pos_ += k;
+                out += k;
+                break;
+            }
+            if (pos_ + 8 > n) {
+                const std::size_t j = find_string_special(text_, pos_);
+                std::memcpy(out, text_.data() + pos_, j - pos_);
+                out += j - pos_;
+                pos_ = j;
+            }
         }
         return static_cast<std::size_t>(out - buffer);
     });
