@@ -3,6 +3,8 @@ exact errors with their positions."""
 
 import decimal
 import json
+import pathlib
+import sys
 
 import pytest
 from hypothesis import given, settings
@@ -228,3 +230,26 @@ def test_json_fractions_read_as_their_shortest_text(numbers):
     as_text = [market(**{**TRADE, "quantity": s}) for _, s in texts]
     spec = '{"tape_cap":1000}'
     assert entry(load("\n".join(as_number), spec)[0])["tape"] == entry(load("\n".join(as_text), spec)[0])["tape"]
+
+
+def test_feed_key_order_and_form_do_not_change_what_is_read():
+    # Feeds whose tags lead are read in one pass, others whole and then
+    # interpreted: the same log written both ways must give the same market.
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "bench"))
+    import generate_log
+
+    records = list(generate_log.generate(3000, symbols=3, seed=11, snapshot_every=50))
+
+    def tags_last(record):
+        feed = dict(record["feed"])
+        tags = {k: feed.pop(k) for k in ("kind", "type") if k in feed}
+        return {**record, "feed": {**feed, **tags}}
+
+    def text(rs):
+        return "\n".join(json.dumps(r) for r in rs)
+
+    spec = '{"book_depth":5,"tape_cap":5,"indicators":[["Ema",[10]]]}'
+    play = json.dumps({"cmd": "play", "from": 900, "to": 6000, "step": 250})
+    leading, _ = load(text(records), spec)
+    trailing, _ = load(text(tags_last(r) for r in records), spec)
+    assert leading.command(play) == trailing.command(play)

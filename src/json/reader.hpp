@@ -57,6 +57,24 @@ class Reader {
     // "EOF while parsing a value" or "expected value".
     bool peek_value(ValueKind& kind);
 
+    // A place in the text to come back to: reading again from a mark after
+    // a failed attempt starts afresh, the error forgotten.
+    struct Mark {
+        std::size_t pos;
+        int depth_left;
+        std::bitset<kNestingLimit + 1> first;
+        bool pending_colon;
+    };
+    Mark mark() const { return {pos_, depth_left_, first_, pending_colon_}; }
+    void reset(const Mark& m) {
+        pos_ = m.pos;
+        depth_left_ = m.depth_left;
+        first_ = m.first;
+        pending_colon_ = m.pending_colon;
+        failed_ = false;
+        error_ = Error{};
+    }
+
     // Objects: enter_object, then next_key until it reports no more keys (it
     // then has consumed the closing brace). The key text is valid until the
     // next call.

@@ -251,6 +251,52 @@ class RecordReader::Impl {
         return true;
     }
 
+    // --- payloads ---
+
+    // Where an event's fields come from: buffered members (by key, or by
+    // position when they came from an array), or, with no members, straight
+    // from the reader inside the feed object.
+    struct Payload {
+        const std::vector<Member>* members = nullptr;
+        std::size_t first = 0;
+        bool seq = false;
+    };
+
+    template <std::size_t N, typename ReadField>
+    bool read_payload(const Payload& p, std::string_view expecting, const Field (&fields)[N],
+                      ReadField&& read_field) {
+        if (p.members == nullptr) return read_direct_fields(fields, read_field);
+        return read_buffered_struct(*p.members, p.first, p.seq, expecting, fields, read_field);
+    }
+
+    // The rest of the feed object read in place. Anything unusual (a repeated
+    // or missing field, a second tag, any error) answers false without a
+    // message: the feed is then read again the buffered way, which reports
+    // exactly what is wrong.
+    template <std::size_t N, typename ReadField>
+    bool read_direct_fields(const Field (&fields)[N], ReadField&& read_field) {
+        bool seen[N] = {};
+        for (;;) {
+            std::string_view key;
+            bool more;
+            if (!r_.next_key(key, more)) return false;
+            if (!more) break;
+            if (key == "kind" || key == "type") return false;
+            std::size_t i = 0;
+            while (i < N && fields[i].name != key) ++i;
+            if (i == N) {
+                if (!r_.skip_buffered_value()) return false;
+                continue;
+            }
+            if (seen[i] || !read_field(r_, i)) return false;
+            seen[i] = true;
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!seen[i] && fields[i].presence == Field::Presence::Required) return false;
+        }
+        return true;
+    }
+
     // --- buffered structs ---
 
     // Reads a struct from buffered members: by key, or by position when the
@@ -337,41 +383,39 @@ class RecordReader::Impl {
         return true;
     }
 
-    bool read_trade(const std::vector<Member>& m, std::size_t first, bool seq) {
+    bool read_trade(const Payload& p) {
         static constexpr Field fields[] = {
             {"symbol"}, {"price"}, {"quantity"}, {"aggressor"}, {"timestamp"}};
         TradePrint trade{};
-        if (!read_buffered_struct(m, first, seq, "struct TradePrint", fields,
-                                  [&](Reader& in, std::size_t i) {
-                                      switch (i) {
-                                          case 0: return read_pair(in, trade.pair);
-                                          case 1: return read_decimal(in, trade.price);
-                                          case 2: return read_decimal(in, trade.quantity);
-                                          case 3: return read_enum_as(in, kSides, trade.aggressor);
-                                          default: return in.read_i64(trade.timestamp);
-                                      }
-                                  })) {
+        if (!read_payload(p, "struct TradePrint", fields, [&](Reader& in, std::size_t i) {
+                switch (i) {
+                    case 0: return read_pair(in, trade.pair);
+                    case 1: return read_decimal(in, trade.price);
+                    case 2: return read_decimal(in, trade.quantity);
+                    case 3: return read_enum_as(in, kSides, trade.aggressor);
+                    default: return in.read_i64(trade.timestamp);
+                }
+            })) {
             return false;
         }
         t_.trades.push_back(trade);
         return add_record_payload(RecordKind::Trade, t_.trades.size() - 1);
     }
 
-    bool read_ticker(const std::vector<Member>& m, std::size_t first, bool seq) {
+    bool read_ticker(const Payload& p) {
         static constexpr Field fields[] = {{"symbol"}, {"last"},   {"bid"},
                                            {"ask"},    {"volume"}, {"timestamp"}};
         Ticker ticker{};
-        if (!read_buffered_struct(m, first, seq, "struct Ticker", fields,
-                                  [&](Reader& in, std::size_t i) {
-                                      switch (i) {
-                                          case 0: return read_pair(in, ticker.pair);
-                                          case 1: return read_decimal(in, ticker.last);
-                                          case 2: return read_decimal(in, ticker.bid);
-                                          case 3: return read_decimal(in, ticker.ask);
-                                          case 4: return read_decimal(in, ticker.volume);
-                                          default: return in.read_i64(ticker.timestamp);
-                                      }
-                                  })) {
+        if (!read_payload(p, "struct Ticker", fields, [&](Reader& in, std::size_t i) {
+                switch (i) {
+                    case 0: return read_pair(in, ticker.pair);
+                    case 1: return read_decimal(in, ticker.last);
+                    case 2: return read_decimal(in, ticker.bid);
+                    case 3: return read_decimal(in, ticker.ask);
+                    case 4: return read_decimal(in, ticker.volume);
+                    default: return in.read_i64(ticker.timestamp);
+                }
+            })) {
             return false;
         }
         t_.tickers.push_back(ticker);
@@ -394,22 +438,21 @@ class RecordReader::Impl {
         t_.levels.insert(t_.levels.end(), sides.asks.begin(), sides.asks.end());
     }
 
-    bool read_snapshot(const std::vector<Member>& m, std::size_t first, bool seq) {
+    bool read_snapshot(const Payload& p) {
         static constexpr Field fields[] = {
             {"symbol"}, {"last_update_id"}, {"bids"}, {"asks"}, {"timestamp"}};
         OrderBookSnapshot snapshot{};
         sides_.bids.clear();
         sides_.asks.clear();
-        if (!read_buffered_struct(m, first, seq, "struct OrderBookSnapshot", fields,
-                                  [&](Reader& in, std::size_t i) {
-                                      switch (i) {
-                                          case 0: return read_pair(in, snapshot.pair);
-                                          case 1: return in.read_u64(snapshot.last_update_id);
-                                          case 2: return read_levels(in, sides_.bids);
-                                          case 3: return read_levels(in, sides_.asks);
-                                          default: return in.read_i64(snapshot.timestamp);
-                                      }
-                                  })) {
+        if (!read_payload(p, "struct OrderBookSnapshot", fields, [&](Reader& in, std::size_t i) {
+                switch (i) {
+                    case 0: return read_pair(in, snapshot.pair);
+                    case 1: return in.read_u64(snapshot.last_update_id);
+                    case 2: return read_levels(in, sides_.bids);
+                    case 3: return read_levels(in, sides_.asks);
+                    default: return in.read_i64(snapshot.timestamp);
+                }
+            })) {
             return false;
         }
         store_levels(sides_, snapshot.levels, snapshot.bid_count, snapshot.ask_count);
@@ -417,24 +460,23 @@ class RecordReader::Impl {
         return add_record_payload(RecordKind::BookSnapshot, t_.snapshots.size() - 1);
     }
 
-    bool read_delta(const std::vector<Member>& m, std::size_t first, bool seq) {
+    bool read_delta(const Payload& p) {
         static constexpr Field fields[] = {
             {"symbol"}, {"first_update_id"}, {"final_update_id"}, {"bids"},
             {"asks"},   {"timestamp"}};
         BookDelta delta{};
         sides_.bids.clear();
         sides_.asks.clear();
-        if (!read_buffered_struct(m, first, seq, "struct BookDelta", fields,
-                                  [&](Reader& in, std::size_t i) {
-                                      switch (i) {
-                                          case 0: return read_pair(in, delta.pair);
-                                          case 1: return in.read_u64(delta.first_update_id);
-                                          case 2: return in.read_u64(delta.final_update_id);
-                                          case 3: return read_levels(in, sides_.bids);
-                                          case 4: return read_levels(in, sides_.asks);
-                                          default: return in.read_i64(delta.timestamp);
-                                      }
-                                  })) {
+        if (!read_payload(p, "struct BookDelta", fields, [&](Reader& in, std::size_t i) {
+                switch (i) {
+                    case 0: return read_pair(in, delta.pair);
+                    case 1: return in.read_u64(delta.first_update_id);
+                    case 2: return in.read_u64(delta.final_update_id);
+                    case 3: return read_levels(in, sides_.bids);
+                    case 4: return read_levels(in, sides_.asks);
+                    default: return in.read_i64(delta.timestamp);
+                }
+            })) {
             return false;
         }
         store_levels(sides_, delta.levels, delta.bid_count, delta.ask_count);
@@ -442,7 +484,7 @@ class RecordReader::Impl {
         return add_record_payload(RecordKind::BookDelta, t_.deltas.size() - 1);
     }
 
-    bool read_order(const std::vector<Member>& m, std::size_t first, bool seq) {
+    bool read_order(const Payload& p) {
         static constexpr Field fields[] = {{"id"},
                                            {"client_order_id", kOptional},
                                            {"symbol"},
@@ -454,50 +496,47 @@ class RecordReader::Impl {
                                            {"price", kOptional},
                                            {"average_price", kOptional}};
         Order order{};
-        if (!read_buffered_struct(
-                m, first, seq, "struct Order", fields, [&](Reader& in, std::size_t i) {
-                    switch (i) {
-                        case 0: return read_text(in, order.id);
-                        case 1: return read_optional_text(in, order.client_order_id);
-                        case 2: return read_pair(in, order.pair);
-                        case 3: return read_enum_as(in, kSides, order.side);
-                        case 4: return read_enum_as(in, kOrderTypes, order.order_type);
-                        case 5: return read_enum_as(in, kOrderStatuses, order.status);
-                        case 6: return read_decimal(in, order.quantity);
-                        case 7: return read_decimal(in, order.filled_quantity);
-                        case 8: return read_optional_decimal(in, order.price);
-                        default: return read_optional_decimal(in, order.average_price);
-                    }
-                })) {
+        if (!read_payload(p, "struct Order", fields, [&](Reader& in, std::size_t i) {
+                switch (i) {
+                    case 0: return read_text(in, order.id);
+                    case 1: return read_optional_text(in, order.client_order_id);
+                    case 2: return read_pair(in, order.pair);
+                    case 3: return read_enum_as(in, kSides, order.side);
+                    case 4: return read_enum_as(in, kOrderTypes, order.order_type);
+                    case 5: return read_enum_as(in, kOrderStatuses, order.status);
+                    case 6: return read_decimal(in, order.quantity);
+                    case 7: return read_decimal(in, order.filled_quantity);
+                    case 8: return read_optional_decimal(in, order.price);
+                    default: return read_optional_decimal(in, order.average_price);
+                }
+            })) {
             return false;
         }
         t_.orders.push_back(std::move(order));
         return add_record_payload(RecordKind::OrderUpdate, t_.orders.size() - 1);
     }
 
-    bool read_balance(const std::vector<Member>& m, std::size_t first, bool seq) {
+    bool read_balance(const Payload& p) {
         static constexpr Field fields[] = {{"asset"}, {"free"}, {"locked"}};
         Balance balance{};
-        if (!read_buffered_struct(m, first, seq, "struct Balance", fields,
-                                  [&](Reader& in, std::size_t i) {
-                                      switch (i) {
-                                          case 0: return read_text(in, balance.asset);
-                                          case 1: return read_decimal(in, balance.free);
-                                          default: return read_decimal(in, balance.locked);
-                                      }
-                                  })) {
+        if (!read_payload(p, "struct Balance", fields, [&](Reader& in, std::size_t i) {
+                switch (i) {
+                    case 0: return read_text(in, balance.asset);
+                    case 1: return read_decimal(in, balance.free);
+                    default: return read_decimal(in, balance.locked);
+                }
+            })) {
             return false;
         }
         t_.balances.push_back(std::move(balance));
         return add_record_payload(RecordKind::BalanceUpdate, t_.balances.size() - 1);
     }
 
-    bool read_subscribed(const std::vector<Member>& m, std::size_t first, bool seq) {
+    bool read_subscribed(const Payload& p) {
         static constexpr Field fields[] = {{"channel"}};
         std::string channel;
-        if (!read_buffered_struct(
-                m, first, seq, "struct variant Event::Subscribed", fields,
-                [&](Reader& in, std::size_t) { return read_text(in, channel); })) {
+        if (!read_payload(p, "struct variant Event::Subscribed", fields,
+                          [&](Reader& in, std::size_t) { return read_text(in, channel); })) {
             return false;
         }
         t_.channels.push_back(std::move(channel));
@@ -517,13 +556,8 @@ class RecordReader::Impl {
         return true;
     }
 
-    bool read_derivatives(const std::vector<Member>& m, std::size_t first, bool seq) {
-        if (seq) return r_.fail_unpositioned("invalid type: sequence, expected string or map");
-        if (m.size() - first != 1) return r_.fail_unpositioned(std::string(kSingleKey));
-        Reader in(m[first].value);
-        in.set_content_mode();
-        std::size_t variant;
-        if (!find_variant(in, m[first].key, kDerivatives, variant)) return forward_error(r_, in);
+    // The derivatives record of one variant, read from `in` and stored.
+    bool read_derivative_record(Reader& in, std::size_t variant) {
         bool ok = false;
         switch (variant) {
             case 0: {
@@ -598,7 +632,22 @@ class RecordReader::Impl {
                                                 });
             }
         }
-        if (!ok) return forward_error(r_, in);
+        return ok;
+    }
+
+    // A buffered derivatives event: exactly one member, named after its
+    // variant, holding the record.
+    bool read_derivatives(const Payload& p) {
+        if (p.seq) return r_.fail_unpositioned("invalid type: sequence, expected string or map");
+        const std::vector<Member>& m = *p.members;
+        if (m.size() - p.first != 1) return r_.fail_unpositioned(std::string(kSingleKey));
+        Reader in(m[p.first].value);
+        in.set_content_mode();
+        std::size_t variant;
+        if (!find_variant(in, m[p.first].key, kDerivatives, variant) ||
+            !read_derivative_record(in, variant)) {
+            return forward_error(r_, in);
+        }
         return add_record_payload(RecordKind::Derivatives, t_.derivatives.size() - 1);
     }
 
@@ -630,36 +679,99 @@ class RecordReader::Impl {
             members_.resize(kept);
             if (!found) return r_.fail_unpositioned(missing_field("type"));
         }
+        const Payload payload{&members_, first, seq};
         switch (type) {
-            case 0: return read_trade(members_, first, seq);
-            case 1: return read_ticker(members_, first, seq);
-            case 2: return read_snapshot(members_, first, seq);
-            case 3: return read_delta(members_, first, seq);
-            case 4: return read_order(members_, first, seq);
-            case 5: return read_balance(members_, first, seq);
-            case 6: return read_subscribed(members_, first, seq);
+            case 0: return read_trade(payload);
+            case 1: return read_ticker(payload);
+            case 2: return read_snapshot(payload);
+            case 3: return read_delta(payload);
+            case 4: return read_order(payload);
+            case 5: return read_balance(payload);
+            case 6: return read_subscribed(payload);
             case 7: return add_record_payload(RecordKind::Disconnected, 0);
             case 8: return add_record_payload(RecordKind::Reconnected, 0);
-            default: return read_derivatives(members_, first, seq);
+            default: return read_derivatives(payload);
         }
     }
 
-    bool read_funding(bool seq) {
+    bool read_funding(const Payload& p) {
         static constexpr Field fields[] = {{"rate"}, {"mark_price"}};
         Funding funding{};
-        if (!read_buffered_struct(members_, 0, seq, "struct variant Feed::Funding", fields,
-                                  [&](Reader& in, std::size_t i) {
-                                      return in.read_f64(i == 0 ? funding.rate
-                                                                : funding.mark_price);
-                                  })) {
+        if (!read_payload(p, "struct variant Feed::Funding", fields,
+                          [&](Reader& in, std::size_t i) {
+                              return in.read_f64(i == 0 ? funding.rate : funding.mark_price);
+                          })) {
             return false;
         }
         t_.fundings.push_back(funding);
         return add_record_payload(RecordKind::Funding, t_.fundings.size() - 1);
     }
 
-    // The feed object is read whole (its tag "kind" may come anywhere) before
-    // it is interpreted.
+    template <std::size_t N>
+    static bool variant_index(std::string_view name, const std::string_view (&names)[N],
+                              std::size_t& index) {
+        for (index = 0; index < N; ++index) {
+            if (names[index] == name) return true;
+        }
+        return false;
+    }
+
+    // A feed whose tags lead ("kind" then "type", "type" then "kind", or the
+    // "kind" of a funding feed) is read in place, in one pass. Anything else,
+    // and any fault, answers false: the caller reads the feed again whole.
+    bool read_feed_in_place() {
+        if (!r_.enter_object()) return false;
+        std::string_view key;
+        std::string_view tag;
+        bool more;
+        std::size_t feed_kind = 0;
+        std::size_t type = 0;
+        if (!r_.next_key(key, more) || !more) return false;
+        if (key == "kind") {
+            if (!r_.read_string(tag) || !variant_index(tag, kFeedKinds, feed_kind)) return false;
+            if (feed_kind == 1) return read_funding(Payload{});
+            if (!r_.next_key(key, more) || !more || key != "type") return false;
+            if (!r_.read_string(tag) || !variant_index(tag, kEventTypes, type)) return false;
+        } else if (key == "type") {
+            if (!r_.read_string(tag) || !variant_index(tag, kEventTypes, type)) return false;
+            if (!r_.next_key(key, more) || !more || key != "kind") return false;
+            if (!r_.read_string(tag) || tag != kFeedKinds[0]) return false;
+        } else {
+            return false;
+        }
+        const Payload in_place{};
+        switch (type) {
+            case 0: return read_trade(in_place);
+            case 1: return read_ticker(in_place);
+            case 2: return read_snapshot(in_place);
+            case 3: return read_delta(in_place);
+            case 4: return read_order(in_place);
+            case 5: return read_balance(in_place);
+            case 6: return read_subscribed(in_place);
+            case 7:
+            case 8: {
+                static constexpr Field none[1] = {{"", Field::Presence::Optional}};
+                if (!read_direct_fields(none, [](Reader&, std::size_t) { return false; })) {
+                    return false;
+                }
+                return add_record_payload(
+                    type == 7 ? RecordKind::Disconnected : RecordKind::Reconnected, 0);
+            }
+            default: {
+                std::size_t variant;
+                if (!r_.next_key(key, more) || !more ||
+                    !variant_index(key, kDerivatives, variant) ||
+                    !read_derivative_record(r_, variant) || !r_.next_key(key, more) || more) {
+                    return false;
+                }
+                return add_record_payload(RecordKind::Derivatives, t_.derivatives.size() - 1);
+            }
+        }
+    }
+
+    // The feed object: read in place when its tags lead, otherwise read whole
+    // (its tag "kind" may come anywhere) before it is interpreted, so that a
+    // fault inside it is reported as of the whole object.
     bool read_feed(Reader& r) {
         members_.clear();
         owned_keys_.clear();
@@ -668,6 +780,11 @@ class RecordReader::Impl {
         std::size_t feed_kind = 0;
         bool seq = false;
         if (kind == ValueKind::Object) {
+            const Reader::Mark start = r.mark();
+            if (read_feed_in_place()) return true;
+            r.reset(start);
+            members_.clear();
+            owned_keys_.clear();
             if (!r.enter_object()) return false;
             bool found = false;
             for (;;) {
@@ -716,7 +833,7 @@ class RecordReader::Impl {
         } else {
             return r.fail_invalid_type("internally tagged enum Feed");
         }
-        return feed_kind == 0 ? read_event(seq) : read_funding(seq);
+        return feed_kind == 0 ? read_event(seq) : read_funding(Payload{&members_, 0, seq});
     }
 
     static bool in_text(std::string_view part, std::string_view text) {
