@@ -21,6 +21,35 @@ namespace zentak::core {
 
 using BuildResult = std::expected<std::unique_ptr<Indicator>, CoreError>;
 
+// Whether this processor has fused multiply-add instructions.
+inline bool has_fma() {
+    static const bool fma = __builtin_cpu_supports("fma");
+    return fma;
+}
+
+// One step of a one-series member per close, NaN where it answers nothing;
+// a non-finite close never reaches the member. The member comes in and goes
+// out by value: writes to `out` cannot touch it, so its running state stays
+// in registers across the loop.
+template <class Member>
+inline Member step_closes(Member member, std::span<const double> closes, std::span<double> out) {
+    for (std::size_t i = 0; i < closes.size(); ++i) {
+        const double x = closes[i];
+        const auto value = std::isfinite(x) ? member.step(x) : std::nullopt;
+        out[i] = value ? *value : std::numeric_limits<double>::quiet_NaN();
+    }
+    return member;
+}
+
+// The same loop built for processors with fused multiply-add: where a
+// member's formula says fma, it is one instruction here instead of a library
+// call. The result is the same exactly rounded value.
+template <class Member>
+__attribute__((target("fma"))) Member step_closes_fma(Member member, std::span<const double> closes,
+                                                      std::span<double> out) {
+    return step_closes(std::move(member), closes, out);
+}
+
 // A member of one series: reads the close; a non-finite close is answered with
 // nothing and never reaches the member.
 template <class Member>
@@ -36,16 +65,9 @@ class ScalarIndicator final : public Indicator {
     std::size_t warmup_period() const override { return member_.warmup(); }
 
     void update_closes(std::span<const double> closes, std::span<double> out) override {
-        // Runs on a local copy of the member (moved, so its buffers are not
-        // copied): writes to `out` cannot touch a local, so the member's
-        // running state stays in registers across the loop.
-        Member local = std::move(member_);
-        for (std::size_t i = 0; i < closes.size(); ++i) {
-            const double x = closes[i];
-            const auto value = std::isfinite(x) ? local.step(x) : std::nullopt;
-            out[i] = value ? *value : std::numeric_limits<double>::quiet_NaN();
-        }
-        member_ = std::move(local);
+        // Moved, so the member's buffers are not copied.
+        member_ = has_fma() ? step_closes_fma(std::move(member_), closes, out)
+                            : step_closes(std::move(member_), closes, out);
     }
 
   private:
