@@ -23,7 +23,10 @@ using BuildResult = std::expected<std::unique_ptr<Indicator>, CoreError>;
 
 // Whether this processor has fused multiply-add instructions.
 inline bool has_fma() {
-    static const bool fma = __builtin_cpu_supports("fma");
+    static const bool fma = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("fma") != 0;
+    }();
     return fma;
 }
 
