@@ -613,12 +613,8 @@ int module_exec(PyObject* module) noexcept {
         "A fault inside the indicator library itself, never caused by an input.",
         PyExc_BaseException, nullptr);
     if (!state->internal_error) return -1;
-    Py_INCREF(state->internal_error);
-    if (PyModule_AddObject(module, "InternalFault", state->internal_error) < 0) {
-        Py_DECREF(state->internal_error);
-        return -1;
-    }
-    return 0;
+    // The state keeps its own reference; the module gets another.
+    return PyModule_AddObjectRef(module, "InternalFault", state->internal_error);
 }
 
 int module_traverse(PyObject* module, visitproc visit, void* arg) noexcept {

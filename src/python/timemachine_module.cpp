@@ -178,20 +178,15 @@ int module_exec(PyObject* module) noexcept {
     ModuleState* state = module_state(module);
     state->time_machine_type = PyType_FromModuleAndSpec(module, &time_machine_spec, nullptr);
     if (state->time_machine_type == nullptr) return -1;
-    if (PyModule_AddObject(module, "TimeMachine", Py_NewRef(state->time_machine_type)) < 0) {
-        Py_DECREF(state->time_machine_type);
-        return -1;
-    }
+    // The state keeps its own references; the module gets others.
+    if (PyModule_AddObjectRef(module, "TimeMachine", state->time_machine_type) < 0) return -1;
     state->internal_fault = PyErr_NewExceptionWithDoc(
         "_zentak_timemachine.InternalFault",
         "A fault inside the module (a broken internal invariant or a misuse such as calling a\n"
         "handle from another thread). Derived from BaseException: it is not an input error.",
         PyExc_BaseException, nullptr);
     if (state->internal_fault == nullptr) return -1;
-    if (PyModule_AddObject(module, "InternalFault", Py_NewRef(state->internal_fault)) < 0) {
-        Py_DECREF(state->internal_fault);
-        return -1;
-    }
+    if (PyModule_AddObjectRef(module, "InternalFault", state->internal_fault) < 0) return -1;
     return PyModule_AddStringConstant(module, "__version__", kVersion);
 }
 
