@@ -11,7 +11,7 @@ from _zentak_core import Indicator, Values, compute, indicator_names
 
 # Parameter lists tried in order until the factory builds the name; the factory ignores
 # values beyond a name's own parameters.
-CANDIDATE_PARAMS = [(), (5,), (4, 0.7), (5, 2, 30), (9, 0.85, 6), (7, 50, 2), (0.5, 0.3), (9, 5)]
+CANDIDATE_PARAMS = [(), (5,), (4, 0.7), (5, 2, 30), (9, 0.85, 6), (7, 50, 2), (0.5, 0.3), (9, 5), (5, 9, 4)]
 
 # Texts of the factory for names it knows but does not build (yet).
 NOT_BUILT = ("unknown indicator: ", "an input this library does not provide yet")
@@ -85,25 +85,45 @@ def mismatches(streamed, batch):
     return [i for i, (s, b) in enumerate(zip(streamed, batch)) if not same_bits(s, b)]
 
 
+def streamed_components(indicator, feed_one, rows):
+    """Each row's answer from `feed_one`, and each component of a multi-output member
+    (its outputs() after a row it answered, None otherwise), keyed by output name."""
+    answers, components = [], {name: [] for name in indicator.output_names}
+    for row in rows:
+        answer = feed_one(row)
+        answers.append(answer)
+        outputs = dict(indicator.outputs())
+        for name in components:
+            components[name].append(outputs[name] if answer is not None and outputs else None)
+    return answers, components
+
+
+def assert_batch_matches(batch, answers, components):
+    if isinstance(batch, dict):
+        assert list(batch) == list(components)
+        for name, values in batch.items():
+            assert len(values) == len(answers)
+            assert mismatches(components[name], values) == [], name
+        batch = next(iter(batch.values()))
+    assert len(batch) == len(answers)
+    assert mismatches(answers, batch) == []
+
+
 @pytest.mark.parametrize("name, params", BUILT, ids=[name for name, _ in BUILT])
 def test_batch_equals_streaming_bar_by_bar(name, params):
     columns = random_bars(seed=len(name), count=600)
     buffers = as_buffers(columns)
 
     indicator = Indicator(name, params)
-    streamed = [
-        indicator.update_bar(o, h, l, c, v, t, reference=r)
-        for o, h, l, c, v, t, r in zip(*(columns[k] for k in
-                                          ("open", "high", "low", "close", "volume", "timestamp", "reference")))
-    ]
-    batch = compute(name, params, buffers.pop("close"), **buffers)
-    assert len(batch) == len(streamed)
-    assert mismatches(streamed, batch) == []
+    rows = zip(*(columns[k] for k in ("open", "high", "low", "close", "volume", "timestamp", "reference")))
+    answers, components = streamed_components(
+        indicator, lambda row: indicator.update_bar(*row[:6], reference=row[6]), rows)
+    assert_batch_matches(compute(name, params, buffers.pop("close"), **buffers), answers, components)
 
     # A close column alone is fed as update(value) feeds it.
     indicator = Indicator(name, params)
-    streamed = [indicator.update(c) for c in columns["close"]]
-    assert mismatches(streamed, compute(name, params, array.array("d", columns["close"]))) == []
+    answers, components = streamed_components(indicator, indicator.update, columns["close"])
+    assert_batch_matches(compute(name, params, array.array("d", columns["close"])), answers, components)
 
 
 def test_missing_columns_default_to_the_close_and_zero():
