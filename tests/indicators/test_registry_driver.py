@@ -3,19 +3,21 @@
 For each built indicator, on seeded random bars: the first value comes on the input its
 warmup_period names and every later input answers; a multi-output member answers its first
 component and lists all of them; refused inputs are answered with None and change nothing;
-two instances never share state and a copy is independent; what the registry says a member
+two instances never share state and a copy is independent; compute equals streaming bit for
+bit; what the registry says a member
 reads is what it reads; bad parameter grids give the factory's errors and never crash.
 """
 
+import array
 import copy
 import math
 import random
 
 import pytest
 
-from _zentak_core import Indicator, indicator_info, indicator_names
+from _zentak_core import Indicator, compute, indicator_info, indicator_names
 
-from walks import random_bars
+from walks import bar_columns_with_faults, mismatches, random_bars
 
 # Valid parameters for every name whose indicator is built. A newly built name must be
 # added here (test_every_name_is_driven_or_refused says so).
@@ -159,6 +161,47 @@ def test_a_copy_continues_alone_from_the_same_state(name, make_copy):
     from_original = answers_of(original, inputs[half:])
     assert from_copy == from_original
     assert duplicate.outputs() == original.outputs()
+
+
+def streamed_components(indicator, feed_one, rows):
+    """Each row's answer from `feed_one`, and each component of a multi-output member
+    (its outputs() after a row it answered, None otherwise), keyed by output name."""
+    answers, components = [], {name: [] for name in indicator.output_names}
+    for row in rows:
+        answer = feed_one(row)
+        answers.append(answer)
+        outputs = dict(indicator.outputs())
+        for name in components:
+            components[name].append(outputs[name] if answer is not None and outputs else None)
+    return answers, components
+
+
+def assert_batch_matches(batch, answers, components):
+    if isinstance(batch, dict):
+        assert list(batch) == list(components)
+        for name, values in batch.items():
+            assert len(values) == len(answers)
+            assert mismatches(components[name], values) == [], name
+        batch = next(iter(batch.values()))
+    assert len(batch) == len(answers)
+    assert mismatches(answers, batch) == []
+
+
+@pytest.mark.parametrize("name, params", sorted(BUILT.items()), ids=sorted(BUILT))
+def test_batch_equals_streaming_bit_for_bit(name, params):
+    columns = bar_columns_with_faults(seed=len(name), count=600)
+    buffers = {key: array.array("q" if key == "timestamp" else "d", values) for key, values in columns.items()}
+
+    indicator = Indicator(name, params)
+    rows = zip(*(columns[k] for k in ("open", "high", "low", "close", "volume", "timestamp", "reference")))
+    answers, components = streamed_components(
+        indicator, lambda row: indicator.update_bar(*row[:6], reference=row[6]), rows)
+    assert_batch_matches(compute(name, params, buffers.pop("close"), **buffers), answers, components)
+
+    # A close column alone is fed as update(value) feeds it.
+    indicator = Indicator(name, params)
+    answers, components = streamed_components(indicator, indicator.update, columns["close"])
+    assert_batch_matches(compute(name, params, array.array("d", columns["close"])), answers, components)
 
 
 @pytest.mark.parametrize("name", sorted(n for n in BUILT if reads(n) == "close"))
