@@ -47,6 +47,13 @@ FAMILIES = {
     "Momentum oscillators": {
         "MacdIndicator": (12, 26, 9),
     },
+    "Range, trend and direction": {
+        "TrueRange": (), "Atr": (14,), "Natr": (14,), "PlusDm": (14,), "MinusDm": (14,), "PlusDi": (14,),
+        "MinusDi": (14,), "Dx": (14,), "Adx": (14,), "Adxr": (14,), "Aroon": (14,), "AroonOscillator": (14,),
+        "Psar": (0.02, 0.02, 0.2), "SarExt": (0, 0, 0.02, 0.02, 0.2, 0.02, 0.02, 0.2), "SuperTrend": (10, 3.0),
+        "Vortex": (14,), "Rwi": (14,), "ChoppinessIndex": (14,), "MassIndex": (9, 25), "Cci": (20,),
+        "AdaptiveCci": (20,), "Stochastic": (14, 3), "WilliamsR": (14,), "UltimateOscillator": (7, 14, 28),
+    },
 }
 
 
@@ -59,6 +66,8 @@ class TalibPair:
         self.name, self.params, self.function, self.kwargs = name, params, function, kwargs
         self.inputs, self.outputs = inputs, outputs
 
+
+HL, HLC = ("high", "low"), ("high", "low", "close")
 
 TALIB_PAIRS = [
     TalibPair("Sma", (14,), "SMA", {"timeperiod": 14}),
@@ -73,6 +82,34 @@ TALIB_PAIRS = [
     TalibPair("MidPoint", (14,), "MIDPOINT", {"timeperiod": 14}),
     TalibPair("MacdIndicator", (12, 26, 9), "MACD", {"fastperiod": 12, "slowperiod": 26, "signalperiod": 9},
               outputs={"macd": 0, "signal": 1, "histogram": 2}),
+] + [
+    TalibPair(name, params, function, kwargs, inputs=inputs, outputs=outputs)
+    for name, params, function, kwargs, inputs, outputs in [
+        ("TrueRange", (), "TRANGE", {}, HLC, None),
+        ("Atr", (14,), "ATR", {"timeperiod": 14}, HLC, None),
+        ("Natr", (14,), "NATR", {"timeperiod": 14}, HLC, None),
+        ("PlusDm", (14,), "PLUS_DM", {"timeperiod": 14}, HL, None),
+        ("MinusDm", (14,), "MINUS_DM", {"timeperiod": 14}, HL, None),
+        ("PlusDi", (14,), "PLUS_DI", {"timeperiod": 14}, HLC, None),
+        ("MinusDi", (14,), "MINUS_DI", {"timeperiod": 14}, HLC, None),
+        ("Dx", (14,), "DX", {"timeperiod": 14}, HLC, None),
+        ("Adx", (14,), "ADX", {"timeperiod": 14}, HLC, {"adx": 0}),
+        ("Adxr", (14,), "ADXR", {"timeperiod": 14}, HLC, None),
+        ("Aroon", (14,), "AROON", {"timeperiod": 14}, HL, {"up": 1, "down": 0}),
+        ("AroonOscillator", (14,), "AROONOSC", {"timeperiod": 14}, HL, None),
+        ("Cci", (20,), "CCI", {"timeperiod": 20}, HLC, None),
+        # %K over 14 bars unsmoothed (a 1-bar slow %K), %D its 3-bar simple average.
+        ("Stochastic", (14, 3), "STOCH", {"fastk_period": 14, "slowk_period": 1, "slowk_matype": 0,
+                                          "slowd_period": 3, "slowd_matype": 0}, HLC, {"k": 0, "d": 1}),
+        ("WilliamsR", (14,), "WILLR", {"timeperiod": 14}, HLC, None),
+        ("UltimateOscillator", (7, 14, 28), "ULTOSC", {"timeperiod1": 7, "timeperiod2": 14, "timeperiod3": 28},
+         HLC, None),
+        ("Psar", (0.02, 0.02, 0.2), "SAR", {"acceleration": 0.02, "maximum": 0.2}, HL, None),
+        ("SarExt", (0, 0, 0.02, 0.02, 0.2, 0.02, 0.02, 0.2), "SAREXT",
+         {"startvalue": 0, "offsetonreverse": 0, "accelerationinitlong": 0.02, "accelerationlong": 0.02,
+          "accelerationmaxlong": 0.2, "accelerationinitshort": 0.02, "accelerationshort": 0.02,
+          "accelerationmaxshort": 0.2}, HL, None),
+    ]
 ]
 
 # Why a value differs from TA-Lib's, for the names where the definitions differ.
@@ -401,7 +438,8 @@ def bench_talib(table, args, bars, np, talib, figures):
         ours_t, ours = best_of(args.repeat, lambda: compute_columns(pair.name, pair.params, bars))
         theirs_t, theirs = best_of(args.repeat, lambda: getattr(talib, pair.function)(*inputs, **pair.kwargs))
         if pair.outputs:
-            compared = [(np.asarray(ours[component]), theirs[i]) for component, i in pair.outputs.items()]
+            results = theirs if isinstance(theirs, (tuple, list)) else (theirs,)
+            compared = [(np.asarray(ours[component]), results[i]) for component, i in pair.outputs.items()]
         else:
             compared = [(np.asarray(ours), theirs)]
         largest = relative = 0.0

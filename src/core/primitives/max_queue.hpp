@@ -23,10 +23,6 @@ class MaxQueue {
         return front().value;
     }
 
-    // How many inputs ago the current maximum arrived (0: the newest one);
-    // on a tie it is the most recent of the equal values.
-    std::uint64_t age() const { return count_ - front().number; }
-
   private:
     struct Entry {
         std::uint64_t number;

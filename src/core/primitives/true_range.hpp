@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -10,10 +11,12 @@
 namespace zentak::core {
 
 // The largest of high − low, |high − pc| and |low − pc| for the previous
-// close pc, taken pairwise; a NaN operand loses to the other.
+// close pc. The bar is a validated one, so no operand is NaN (a difference of
+// finite prices is at worst infinite) and the plain maximum is the one that
+// would skip a NaN operand.
 inline double true_range(const Candle& bar, double previous_close) {
-    const double range = std::fmax(bar.high - bar.low, std::fabs(bar.high - previous_close));
-    return std::fmax(range, std::fabs(bar.low - previous_close));
+    const double range = std::max(bar.high - bar.low, std::fabs(bar.high - previous_close));
+    return std::max(range, std::fabs(bar.low - previous_close));
 }
 
 // The true range of each bar against the close of the bar before it; the

@@ -7,6 +7,7 @@
 
 #include "core/candle.hpp"
 #include "core/primitives/capped_deque.hpp"
+#include "core/primitives/select.hpp"
 #include "core/primitives/smoothers.hpp"
 #include "core/primitives/true_range.hpp"
 #include "core/primitives/wilder.hpp"
@@ -37,8 +38,8 @@ class DirectionalMovement {
         const double down = previous_low_ - bar.low;
         remember(bar);
         const auto range = range_.update(tr);
-        const auto plus = plus_.update(up > down && up > 0.0 ? up : 0.0);
-        const auto minus = minus_.update(down > up && down > 0.0 ? down : 0.0);
+        const auto plus = plus_.update(select((up > down) & (up > 0.0), up, 0.0));
+        const auto minus = minus_.update(select((down > up) & (down > 0.0), down, 0.0));
         if (!range) return std::nullopt;
         return DirectionalSums{*range, *plus, *minus};
     }
