@@ -121,6 +121,37 @@ TALIB_DIFFERENCES = {
     "MacdIndicator": "TA-Lib seeds both averages so that their first values fall on the same input "
                      "(the fast one starts later), ours seeds each on its own first inputs; the gap "
                      "decays geometrically with the fast average.",
+    "TrueRange": "TA-Lib answers nothing for the first bar, which has no previous close; ours answers its "
+                 "high - low.",
+    "Atr": "Ours seeds with the mean of the first n true ranges, the first bar's high - low included, and "
+           "answers from bar n; TA-Lib starts from the second bar and answers from bar n + 1. The seeds "
+           "differ and the gap shrinks by (n - 1)/n a bar.",
+    "Natr": "The average true range differs as for Atr; the percentage of the close is the same.",
+    "PlusDm": "TA-Lib answers from bar n, so its running sum starts from n - 1 movements; ours starts from "
+              "n movements and answers from bar n + 1. The gap shrinks by (n - 1)/n a bar.",
+    "MinusDm": "As for PlusDm.",
+    "PlusDi": "Both answer from bar n + 1, but TA-Lib's sums of movement and range start from n - 1 "
+              "values, ours from n (as for PlusDm); the ratio's gap shrinks as the seeds fade.",
+    "MinusDi": "As for PlusDi.",
+    "Dx": "The directional indices differ as for PlusDi; the index of their spread amplifies the gap "
+          "where +DI and -DI are close.",
+    "Adx": "The average starts from the first n DX values in both, which differ as for Dx; the gap "
+           "fades with the Wilder average.",
+    "Adxr": "The mean of two ADX values, which differ as for Adx.",
+    "Aroon": "Same positions of the extremes; the percentage differs in the last bit, the position being "
+             "scaled in another order of operations.",
+    "AroonOscillator": "As for Aroon.",
+    "Cci": "Ours keeps a running sum of the typical prices (recomputed every n bars), so the mean can "
+           "differ in the last bits from a fresh sum; divided by a small mean deviation the difference "
+           "grows to the size shown.",
+    "Stochastic": "The same %K; %D is the mean of the last three %K from a running sum (recomputed every "
+                  "16 windows), which differs in the last bits from a fresh sum.",
+    "WilliamsR": "The same extremes; the last bit differs with the order in which the ratio is scaled.",
+    "UltimateOscillator": "Running sums of pressure and range against sums taken another way: the last "
+                          "bits differ.",
+    "Psar": "The same stops; the last bit differs with the order of operations in the step toward the "
+            "extreme.",
+    "SarExt": "As for Psar.",
 }
 
 

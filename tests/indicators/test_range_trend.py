@@ -50,7 +50,21 @@ def stepped_bars(seed, count):
     return bars
 
 
-BAR_SETS = {"walk": random_bars(21, 300), "grid": stepped_bars(22, 300)}
+def sawtooth_bars(count):
+    """Runs of steadily falling and rising bars, longer and shorter than the windows: the
+    oldest bar of a window keeps holding the extreme that leaves it next."""
+    bars, price, step, run_length, left = [], 100.0, -0.75, 3, 3
+    for _ in range(count):
+        if left == 0:
+            step, run_length = -step, run_length % 40 + 7
+            left = run_length
+        left -= 1
+        price += step
+        bars.append((price - step / 5, price + 0.25, price - 0.25, price, 1.0, 0))
+    return bars
+
+
+BAR_SETS = {"walk": random_bars(21, 300), "grid": stepped_bars(22, 300), "runs": sawtooth_bars(300)}
 
 
 def run(name, params, bars):
