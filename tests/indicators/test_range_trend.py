@@ -350,19 +350,21 @@ def adaptive_cci(bars, n):
     return out
 
 
-def percent_k(bars, n):
+def over_range(bars, n, flat, value):
+    """Per full window of n bars: `flat` when its highest high equals its lowest low, else
+    value(highest high, lowest low, close)."""
     out = []
     for w in windows(bars, n):
         if w is None:
             out.append(None)
             continue
         hi, lo, c = max(b[1] for b in w), min(b[2] for b in w), w[-1][3]
-        out.append(50.0 if hi == lo else 100 * (c - lo) / (hi - lo))
+        out.append(flat if hi == lo else value(hi, lo, c))
     return out
 
 
 def stochastic(bars, k, d):
-    ks = percent_k(bars, k)
+    ks = over_range(bars, k, 50.0, lambda hi, lo, c: 100 * (c - lo) / (hi - lo))
     out, seen = [], []
     for value in ks:
         if value is not None:
@@ -372,14 +374,7 @@ def stochastic(bars, k, d):
 
 
 def williams_r(bars, n):
-    out = []
-    for w in windows(bars, n):
-        if w is None:
-            out.append(None)
-            continue
-        hi, lo, c = max(b[1] for b in w), min(b[2] for b in w), w[-1][3]
-        out.append(-50.0 if hi == lo else -100 * (hi - c) / (hi - lo))
-    return out
+    return over_range(bars, n, -50.0, lambda hi, lo, c: -100 * (hi - c) / (hi - lo))
 
 
 def ultimate(bars, periods):

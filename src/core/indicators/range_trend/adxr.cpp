@@ -1,6 +1,8 @@
 // Average directional index rating: the mean of the ADX now and n − 1 bars ago.
 #include "core/indicators/range_trend/directional_movement.hpp"
 #include "core/indicators/range_trend/range_trend.hpp"
+#include "core/primitives/capped_deque.hpp"
+#include "core/primitives/smoothers.hpp"
 
 namespace zentak::core::range_trend {
 namespace {

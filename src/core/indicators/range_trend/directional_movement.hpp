@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/candle.hpp"
-#include "core/primitives/capped_deque.hpp"
+#include "core/indicators/range_trend/previous_bar.hpp"
 #include "core/primitives/select.hpp"
 #include "core/primitives/smoothers.hpp"
 #include "core/primitives/true_range.hpp"
@@ -29,14 +29,14 @@ class DirectionalMovement {
     explicit DirectionalMovement(std::size_t n) : range_(n), plus_(n), minus_(n) {}
 
     std::optional<DirectionalSums> update(const Candle& bar) {
-        if (!has_previous_) {
-            remember(bar);
+        if (!previous_.exists) {
+            previous_.remember(bar);
             return std::nullopt;
         }
-        const double tr = true_range(bar, previous_close_);
-        const double up = bar.high - previous_high_;
-        const double down = previous_low_ - bar.low;
-        remember(bar);
+        const double tr = true_range(bar, previous_.close);
+        const double up = bar.high - previous_.high;
+        const double down = previous_.low - bar.low;
+        previous_.remember(bar);
         const auto range = range_.update(tr);
         const auto plus = plus_.update(select((up > down) & (up > 0.0), up, 0.0));
         const auto minus = minus_.update(select((down > up) & (down > 0.0), down, 0.0));
@@ -48,20 +48,10 @@ class DirectionalMovement {
     std::size_t warmup() const { return range_.period() + 1; }
 
   private:
-    void remember(const Candle& bar) {
-        previous_high_ = bar.high;
-        previous_low_ = bar.low;
-        previous_close_ = bar.close;
-        has_previous_ = true;
-    }
-
     WilderSum range_;
     WilderSum plus_;
     WilderSum minus_;
-    double previous_high_ = 0.0;
-    double previous_low_ = 0.0;
-    double previous_close_ = 0.0;
-    bool has_previous_ = false;
+    PreviousBar previous_;
 };
 
 // 100 · S(±DM)/S(TR), 0 when the smoothed range is 0.
