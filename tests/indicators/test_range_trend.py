@@ -634,6 +634,7 @@ ERRORS = [(name, [MAX + 1], TOO_LONG) for name in ONE_PERIOD] + [
     ("AdaptiveCci", [MAX + 1], TOO_LONG),
     ("SuperTrend", [MAX + 1, 3.0], TOO_LONG),
     ("SuperTrend", [10], "missing parameter #1"),
+    ("SuperTrend", [10, math.nan], "parameter #1 must be finite"),
     ("MassIndex", [MAX + 1, 25], TOO_LONG),
     ("MassIndex", [9, MAX + 1], TOO_LONG),
     ("Stochastic", [MAX + 1, 3], TOO_LONG),
