@@ -14,7 +14,7 @@ from fractions import Fraction
 
 import pytest
 
-from _zentak_core import Indicator, compute
+from _zentak_core import Indicator
 
 from walks import random_walk
 
@@ -659,3 +659,217 @@ def test_against_a_naive_reference(name, params, reference, exact):
         assert flat(got) == flat(want)
     else:
         assert flat(got) == pytest.approx(flat(want), rel=1e-9, abs=1e-9)
+
+
+def test_rsi_seeds_on_input_n_plus_1_is_100_on_a_rise_and_50_when_flat():
+    assert run("Rsi", [14], [float(i) for i in range(1, 21)]) == [None] * 14 + [100.0] * 6
+    assert run("Rsi", [14], [7.0] * 20) == [None] * 14 + [50.0] * 6
+    assert run("Rsi", [1], [5.0, 6.0, 4.0, 4.0, 4.5]) == [None, 100.0, 0.0, 50.0, 100.0]
+
+
+def test_rate_of_change_forms_give_0_when_the_old_value_is_0():
+    values = [0.0, 3.0, 6.0]
+    assert run("Roc", [1], values) == [None, 0.0, 100.0]
+    assert run("Rocp", [1], values) == [None, 0.0, 1.0]
+    assert run("Rocr", [1], values) == [None, 0.0, 2.0]
+    assert run("Rocr100", [1], values) == [None, 0.0, 200.0]
+    assert run("Mom", [1], values) == [None, 3.0, 3.0]
+
+
+def test_log_return_takes_only_positive_inputs():
+    assert run("LogReturn", [1], [1.0, -1.0, 0.0, 2.0, 2.0]) == [None, None, None, math.log(2.0), 0.0]
+
+
+@pytest.mark.parametrize("name", ["Cfo", "TsfOscillator"])
+def test_forecast_oscillators_repeat_their_last_value_on_a_zero_input(name):
+    assert run(name, [3], [0.0, 1.0, 0.0]) == [None, None, None]
+    answers = run(name, [3], [1.0, 2.0, 4.0, 0.0, 0.0, 5.0])
+    assert answers[2] is not None and answers[3] == answers[4] == answers[2]
+    assert answers[5] != answers[2]
+
+
+def test_anchored_rsi_by_hand():
+    assert run("AnchoredRsi", [], [1.0, 1.0, 1.0]) == [None, 50.0, 50.0]
+    assert run("AnchoredRsi", [], [1.0, 2.0]) == [None, 100.0]
+    # up 1, down 0.5: 100 - 100/(2 + 1)
+    assert run("AnchoredRsi", [], [1.0, 2.0, 1.5]) == [None, 100.0, 100 - 100 / 3]
+
+
+def test_stoch_rsi_gives_50_over_a_window_of_equal_rsi_values():
+    assert run("StochRsi", [3, 4], [2.0] * 8) == [None] * 6 + [50.0] * 2
+
+
+@pytest.mark.parametrize("gamma", [0.0, 0.3, 1.0])
+def test_laguerre_rsi_starts_at_50(gamma):
+    assert run("LaguerreRsi", [gamma], [123.0])[0] == 50.0
+
+
+@pytest.mark.parametrize("base", [1, 14, MAX_PERIOD])
+def test_dynamic_momentum_index_first_value_on_input_31_whatever_its_base(base):
+    answers = run("DynamicMomentumIndex", [base], random_walk(base % 97, 40))
+    assert [i for i, a in enumerate(answers, 1) if a is not None][0] == 31
+
+
+def test_macd_fix_starts_with_macd_12_26_but_has_its_own_alphas():
+    closes = random_walk(21, 80)
+    fixed, classic = run("MacdFix", [9], closes), run("MacdIndicator", [12, 26, 9], closes)
+    assert Indicator("MacdFix", [9]).warmup_period == 34
+    assert [a is None for a in fixed] == [a is None for a in classic]
+    # The seeds are the same means; the first EMA steps differ (0.15 against 2/13).
+    assert all(a != b for a, b in zip(fixed[34:], classic[34:]))
+
+
+def test_kst_takes_a_zero_old_value_as_no_change():
+    ones = [1] * 9
+    # Input 2: every old value is 0, so every rate is 0; input 3: every rate is 100.
+    assert run("Kst", ones, [0.0, 5.0, 10.0]) == [None, 0.0, 1000.0]
+
+
+def test_qqe_switches_its_trailing_line_between_the_bands():
+    rising, falling = [50 + 0.8 * i for i in range(60)], [98 - 0.9 * i for i in range(70)]
+    closes = [x + math.sin(i) for i, x in enumerate(rising + falling + rising)]
+    want = qqe(closes, 5, 3, 2.0)
+    got = streamed("Qqe", [5, 3, 2.0], closes)
+    assert got == [None if t is None else t[:2] for t in want]
+    trends = [t[2] for t in want if t is not None]
+    switches = {(a, b) for a, b in zip(trends, trends[1:]) if a != b}
+    assert trends[0] == 1 and switches == {(1, -1), (-1, 1)}
+    first_value = next(t for t in want if t is not None)
+    assert first_value[1] < first_value[0]  # the long band, rsi_ma - dar
+    for rsi_ma, trailing, trend in filter(None, want):
+        assert (trailing > rsi_ma) == (trend == -1)
+
+
+def plain_running_sum(values, n):
+    """A running sum kept by adding the new value and subtracting the evicted one."""
+    total, window, out = 0.0, deque(), []
+    for x in values:
+        window.append(x)
+        total += x
+        if len(window) > n:
+            total -= window.popleft()
+        out.append(total)
+    return out
+
+
+def test_a_flat_stretch_after_a_move_leaves_no_residue():
+    # Gains 0.1, 0.2, 0.3 then three flat steps: a plain running sum keeps a residue, and
+    # the oscillator would read it as a full-scale 100.
+    closes = [0.0, 0.1, 0.3, 0.6, 0.6, 0.6, 0.6]
+    steps = [max(b - a, 0.0) for a, b in zip(closes, closes[1:])]
+    assert plain_running_sum(steps, 3)[-1] != 0.0
+    assert run("Cmo", [3], closes)[-1] == 0.0
+    # Deviations from a 2-period SMA of 0.15, 0.05, 0.1, then zeros once the series is flat.
+    closes = [0.0, 0.3, 0.3 + 0.1] + [0.3 + 0.1 + 0.2] * 5
+    deviations = [x - (a + x) / 2 for a, x in zip(closes, closes[1:])]
+    assert plain_running_sum(deviations, 3)[-1] != 0.0
+    assert run("Tii", [2, 3], closes)[-1] == 50.0
+    zeros = [0.1, 0.2, 0.3, 0.0, 0.0, 0.0]
+    assert plain_running_sum(zeros, 3)[-1] != 0.0
+    assert run("DisparityIndex", [3], zeros)[-1] == 0.0
+
+
+def test_extreme_steps_skip_one_update_and_leave_the_state_as_it_was():
+    huge = 1.7e308
+    # Stc: a MACD of period 1/2 on ±1.7e308 overflows the stochastic range; the member
+    # answers nothing for it and continues from its previous smoothing.
+    assert run("FisherTransform", [2], [-huge, huge, 0.0, 1.0])[1] is None
+    assert run("UniversalOscillator", [10], [-huge, 0.0, huge, 0.0])[2] is None
+
+
+BIG = MAX_PERIOD + 1
+APO = "invalid period: APO fast period must be strictly less than slow"
+PPO = "invalid period: PPO fast period must be < slow period"
+MACD = "invalid period: fast period must be strictly less than slow period"
+STC_FAST = "invalid period: STC fast period must be strictly less than slow"
+STC_FACTOR = "invalid period: STC factor must be a finite value in (0, 1]"
+PMO = "invalid period: PMO smoothing periods must be >= 2"
+QQE = "invalid period: QQE factor must be a finite positive value"
+
+# name, parameters, message (after "<name>: "). The factory refuses 0 and non-integers for
+# every int position before a member sees them, so no member here can answer ZeroPeriod.
+CONSTRUCTION_ERRORS = [
+    *[(name, [BIG], TOO_LONG) for name in (
+        "Rsi", "Rsx", "AdaptiveRsi", "FisherRsi", "Cmo", "Mom", "Roc", "Rocp", "Rocr", "Rocr100", "LogReturn",
+        "Trix", "DynamicMomentumIndex", "UniversalOscillator", "FisherTransform", "DisparityIndex", "Cfo",
+        "TsfOscillator", "CenterOfGravity", "TrendStrengthIndex", "Dpo", "MacdFix")],
+    ("Rsi", [0], "parameter #0 must be a positive integer, got 0"),
+    ("LaguerreRsi", [1.5], "invalid period: LaguerreRSI gamma must be a finite value in [0, 1]"),
+    ("LaguerreRsi", [-0.0001], "invalid period: LaguerreRSI gamma must be a finite value in [0, 1]"),
+    ("LaguerreRsi", [math.nan], "parameter #0 must be finite"),
+    ("ConnorsRsi", [3, 2, BIG], TOO_LONG),
+    ("ConnorsRsi", [BIG, 2, 100], TOO_LONG),
+    ("StochRsi", [14, BIG], TOO_LONG),
+    ("Rmi", [BIG, 3], TOO_LONG),
+    ("Rmi", [5, BIG], TOO_LONG),
+    ("Apo", [5, 5], APO),
+    ("Apo", [BIG + 1, BIG], APO),  # fast against slow comes before the upper limit
+    ("Apo", [5, BIG], TOO_LONG),
+    ("Ppo", [13, 5], PPO),
+    ("Ppo", [3, BIG], TOO_LONG),
+    ("PpoHistogram", [5, 5, 3], PPO),
+    ("PpoHistogram", [5, 13, BIG], TOO_LONG),
+    ("MacdHistogram", [26, 12, 9], MACD),
+    ("MacdHistogram", [12, 26, BIG], TOO_LONG),
+    ("ElderImpulse", [13, 26, 12, 9], MACD),
+    ("ElderImpulse", [BIG, 12, 26, 9], TOO_LONG),
+    ("ElderImpulse", [13, 12, 26, BIG], TOO_LONG),
+    ("Stc", [50, 23, 10, 0.5], STC_FAST),
+    ("Stc", [23, 50, 10, 0.0], STC_FACTOR),
+    ("Stc", [23, 50, 10, 1.5], STC_FACTOR),
+    ("Stc", [23, BIG, 10, 1.5], STC_FACTOR),  # the factor comes before the upper limit
+    ("Stc", [BIG + 1, BIG, 10, 0.5], STC_FAST),
+    ("Stc", [23, BIG, 10, 0.5], TOO_LONG),
+    ("Stc", [23, 50, BIG, 0.5], TOO_LONG),  # the cycle is held to the limit as well
+    ("Stc", [23, 50, 1e21, 0.5], TOO_LONG),
+    ("Pmo", [1, 20], PMO),
+    ("Pmo", [35, 1], PMO),
+    ("Pmo", [BIG, 20], TOO_LONG),
+    ("Tsi", [25, BIG], TOO_LONG),
+    ("Tii", [BIG, 5], TOO_LONG),
+    ("Coppock", [14, 11, BIG], TOO_LONG),
+    ("DerivativeOscillator", [BIG, 5, 3, 9], TOO_LONG),  # the RSI period is held too
+    ("DerivativeOscillator", [1e21, 5, 3, 9], TOO_LONG),
+    ("DerivativeOscillator", [14, 5, 3, BIG], TOO_LONG),
+    ("WavePm", [BIG, 3], TOO_LONG),
+    ("InverseFisherTransform", [0.0], "invalid period: scale must be a positive finite number"),
+    ("InverseFisherTransform", [-2.0], "invalid period: scale must be a positive finite number"),
+    ("Cfo", [1], "invalid period: linear regression needs period >= 2"),
+    ("TsfOscillator", [1], "invalid period: TSF oscillator needs period >= 2"),
+    ("TrendStrengthIndex", [1], "invalid period: period must be >= 2 for a regression"),
+    ("ZeroLagMacd", [12, 12, 9], "invalid period: ZeroLagMACD fast period must be strictly less than slow"),
+    ("ZeroLagMacd", [12, 26, BIG], TOO_LONG),
+    ("Kst", [10, 15, 20, 30, 10, 10, 10, 15, BIG], TOO_LONG),
+    ("Qqe", [14, 5, 0.0], QQE),
+    ("Qqe", [14, 5, -1.0], QQE),
+    ("Qqe", [BIG, 5, 0.0], QQE),  # the factor comes before the upper limit
+    ("Qqe", [BIG, 5, 4.236], TOO_LONG),
+    ("Qqe", [14, BIG, 4.236], TOO_LONG),
+    ("Qqe", [2**23 + 1, 5, 4.236], TOO_LONG),  # its change averages run over 2n - 1
+]
+
+
+@pytest.mark.parametrize("name, params, message", CONSTRUCTION_ERRORS,
+                         ids=[f"{n}{p}" for n, p, _ in CONSTRUCTION_ERRORS])
+def test_construction_errors_of_every_member(name, params, message):
+    with pytest.raises(ValueError) as error:
+        Indicator(name, params)
+    assert str(error.value) == f"{name}: {message}"
+
+
+@pytest.mark.parametrize("name, params, warmup", [
+    ("Rsi", [MAX_PERIOD], MAX_PERIOD + 1),
+    ("StochRsi", [MAX_PERIOD, MAX_PERIOD], 2 * MAX_PERIOD),
+    ("Stc", [MAX_PERIOD - 1, MAX_PERIOD, MAX_PERIOD, 1.0], 3 * MAX_PERIOD - 2),
+    ("DerivativeOscillator", [MAX_PERIOD] * 4, 4 * MAX_PERIOD - 2),
+    ("Qqe", [2**23, MAX_PERIOD, 1.0], 5 * 2**23 + MAX_PERIOD - 3),
+    ("Kst", [MAX_PERIOD] * 9, 3 * MAX_PERIOD - 1),
+    ("ZeroLagMacd", [1, MAX_PERIOD, MAX_PERIOD], 2 * (MAX_PERIOD + (MAX_PERIOD - 1) // 2) - 1),
+    ("Dpo", [MAX_PERIOD], MAX_PERIOD),
+    ("TrendStrengthIndex", [MAX_PERIOD], MAX_PERIOD),
+])
+def test_the_largest_periods_build_and_allocate_as_values_arrive(name, params, warmup):
+    indicator = Indicator(name, params)
+    assert indicator.warmup_period == warmup
+    assert [indicator.update(x) for x in random_walk(3, 50)] == [None] * 50
+
