@@ -20,9 +20,11 @@ class Lookback {
     CappedDeque<double> window_;
 };
 
-// ((x − old)/old)·100, or 0 when old is exactly 0.
+// ((x − old)/old)·100, or 0 when old is exactly 0. Computed before the test
+// so that the choice is a select rather than a branch around a division.
 inline double percent_change(double x, double old) {
-    return old == 0.0 ? 0.0 : ((x - old) / old) * 100.0;
+    const double change = ((x - old) / old) * 100.0;
+    return old == 0.0 ? 0.0 : change;
 }
 
 }  // namespace zentak::core::momentum

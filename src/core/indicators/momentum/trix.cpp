@@ -18,7 +18,8 @@ class Trix {
         prev_ = e3;
         has_prev_ = true;
         if (!had_prev) return std::nullopt;
-        return prev == 0.0 ? 0.0 : 100.0 * (e3 - prev) / prev;
+        const double change = 100.0 * (e3 - prev) / prev;
+        return prev == 0.0 ? 0.0 : change;
     }
     std::size_t warmup() const { return warmup_; }
 
