@@ -769,12 +769,23 @@ def test_a_flat_stretch_after_a_move_leaves_no_residue():
     assert run("DisparityIndex", [3], zeros)[-1] == 0.0
 
 
-def test_extreme_steps_skip_one_update_and_leave_the_state_as_it_was():
-    huge = 1.7e308
-    # Stc: a MACD of period 1/2 on ±1.7e308 overflows the stochastic range; the member
-    # answers nothing for it and continues from its previous smoothing.
-    assert run("FisherTransform", [2], [-huge, huge, 0.0, 1.0])[1] is None
-    assert run("UniversalOscillator", [10], [-huge, 0.0, huge, 0.0])[2] is None
+HUGE = 1.7e308
+
+
+@pytest.mark.parametrize("name, params, values, skipped", [
+    # the window's range overflows: no position, the smoothing stays as it was
+    ("FisherTransform", [2], [-HUGE, HUGE, 0.0, 1.0, 2.0, 3.0], [2]),
+    # the two-step change overflows: the filter and its peak stay as they were
+    ("UniversalOscillator", [10], [-HUGE, 0.0, HUGE, 0.0, 1.0, 2.0, 3.0], [3]),
+    # a percent change of 1e600 never reaches the averages
+    ("Kst", [1] * 9, [1e-300, 1e300, 1.0, 2.0, 3.0], [2]),
+    ("Coppock", [1, 1, 1], [1e-300, 1e300, 1.0, 2.0, 3.0], [2]),
+])
+def test_an_overflowing_step_is_skipped_and_does_not_poison_the_state(name, params, values, skipped):
+    answers = run(name, params, values)
+    assert [i for i, a in enumerate(answers, 1) if a is None and i >= Indicator(name, params).warmup_period] == skipped
+    assert all(math.isfinite(a) for a in answers[skipped[-1]:])
+
 
 
 BIG = MAX_PERIOD + 1
