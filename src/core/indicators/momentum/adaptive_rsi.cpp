@@ -12,53 +12,39 @@ namespace {
 
 class AdaptiveRsi {
   public:
-    explicit AdaptiveRsi(std::size_t n) : prices_(n + 1), moves_(n) {}
+    explicit AdaptiveRsi(std::size_t n) : prices_(n + 1), moves_(n), averages_(n) {}
 
     std::optional<double> step(double x) {
         prices_.push(x);
-        if (!has_prev_) {
-            prev_ = x;
-            has_prev_ = true;
-            return std::nullopt;
-        }
-        const double d = x - prev_;
-        prev_ = x;
-        const double gain = d > 0.0 ? d : 0.0;
-        const double loss = d < 0.0 ? -d : 0.0;
+        const auto prev = prev_.exchange(x);
+        if (!prev) return std::nullopt;
+        const double d = x - *prev;
         const double move = std::fabs(d);
         if (const auto evicted = moves_.push(move)) path_ -= *evicted;
         path_ += move;
-        const std::size_t n = moves_.capacity();
-        if (seen_ < n) {
-            gains_ += gain;
-            losses_ += loss;
-            if (++seen_ < n) return std::nullopt;
-            gains_ /= double(n);
-            losses_ /= double(n);
-        } else {
-            double sc = 0.004162330905306971;
-            if (path_ != 0.0) {
-                const double er = std::clamp(std::fabs(x - prices_.front()) / path_, 0.0, 1.0);
-                const double root = er * 0.6021505376344085 + 0.06451612903225806;
-                sc = root * root;
-            }
-            gains_ = (gain - gains_) * sc + gains_;
-            losses_ = (loss - losses_) * sc + losses_;
-        }
-        return RsiCore::strength(gains_, losses_);
+        const double sc = averages_.seeded() ? smoothing(x) : 0.0;
+        const bool ready = averages_.update(
+            gain_of(d), loss_of(d), [sc](double v, double avg) { return (v - avg) * sc + avg; });
+        if (!ready) return std::nullopt;
+        return averages_.strength();
     }
     std::size_t warmup() const { return prices_.capacity(); }
 
   private:
+    // (er·(2/3 − 2/31) + 2/31)², er = |x − x(t − n)|/path clamped to [0, 1];
+    // the slow rate alone on a path of length 0.
+    double smoothing(double x) const {
+        if (path_ == 0.0) return 0.004162330905306971;
+        const double er = std::clamp(std::fabs(x - prices_.front()) / path_, 0.0, 1.0);
+        const double root = er * 0.6021505376344085 + 0.06451612903225806;
+        return root * root;
+    }
+
     CappedDeque<double> prices_;
     CappedDeque<double> moves_;
     double path_ = 0.0;
-    std::size_t seen_ = 0;
-    // The sums of the first n gains and losses while seeding, their averages after.
-    double gains_ = 0.0;
-    double losses_ = 0.0;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    GainLossAverages averages_;
+    Previous prev_;
 };
 
 }  // namespace

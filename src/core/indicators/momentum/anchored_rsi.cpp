@@ -1,6 +1,7 @@
 // RSI over every change since the first input: cumulative gains against
 // cumulative losses.
 #include "core/indicators/momentum/momentum.hpp"
+#include "core/indicators/momentum/previous.hpp"
 
 namespace zentak::core::momentum {
 namespace {
@@ -8,13 +9,9 @@ namespace {
 class AnchoredRsi {
   public:
     std::optional<double> step(double x) {
-        if (!has_prev_) {
-            prev_ = x;
-            has_prev_ = true;
-            return std::nullopt;
-        }
-        const double d = x - prev_;
-        prev_ = x;
+        const auto prev = prev_.exchange(x);
+        if (!prev) return std::nullopt;
+        const double d = x - *prev;
         if (d > 0.0) up_ += d;
         if (d < 0.0) down_ += -d;
         if (down_ != 0.0) return 100.0 - 100.0 / (up_ / down_ + 1.0);
@@ -25,8 +22,7 @@ class AnchoredRsi {
   private:
     double up_ = 0.0;
     double down_ = 0.0;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    Previous prev_;
 };
 
 }  // namespace

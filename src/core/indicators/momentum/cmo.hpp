@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/indicators/momentum/gain_loss_window.hpp"
+#include "core/indicators/momentum/previous.hpp"
 
 namespace zentak::core::momentum {
 
@@ -14,13 +15,9 @@ class Cmo {
     explicit Cmo(std::size_t n) : changes_(n) {}
 
     std::optional<double> step(double x) {
-        if (!has_prev_) {
-            prev_ = x;
-            has_prev_ = true;
-            return std::nullopt;
-        }
-        changes_.push(x - prev_);
-        prev_ = x;
+        const auto prev = prev_.exchange(x);
+        if (!prev) return std::nullopt;
+        changes_.push(x - *prev);
         if (!changes_.full()) return std::nullopt;
         const double gains = changes_.gains();
         const double losses = changes_.losses();
@@ -31,8 +28,7 @@ class Cmo {
 
   private:
     GainLossWindow changes_;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    Previous prev_;
 };
 
 }  // namespace zentak::core::momentum

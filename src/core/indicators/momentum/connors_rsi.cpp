@@ -17,20 +17,18 @@ class ConnorsRsi {
     std::optional<double> step(double x) {
         const auto rsi = rsi_.update(x);
         std::optional<double> streak_rsi;
-        if (has_prev_) {
-            if (x > prev_) {
+        if (const auto prev = prev_.exchange(x)) {
+            if (x > *prev) {
                 streak_ = std::max(streak_, 0.0) + 1.0;
-            } else if (x < prev_) {
+            } else if (x < *prev) {
                 streak_ = std::min(streak_, 0.0) - 1.0;
             } else {
                 streak_ = 0.0;
             }
             streak_rsi = streak_rsi_.update(streak_);
             // A zero previous value has no return; the window keeps its last values.
-            if (prev_ != 0.0) returns_.push((x - prev_) / prev_);
+            if (*prev != 0.0) returns_.push((x - *prev) / *prev);
         }
-        prev_ = x;
-        has_prev_ = true;
         if (!rsi || !streak_rsi || !returns_.full()) return std::nullopt;
         const double newest = returns_.back();
         std::size_t below = 0;
@@ -47,8 +45,7 @@ class ConnorsRsi {
     RsiCore streak_rsi_;
     CappedDeque<double> returns_;
     double streak_ = 0.0;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    Previous prev_;
 };
 
 }  // namespace

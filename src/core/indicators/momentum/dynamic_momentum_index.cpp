@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/indicators/momentum/momentum.hpp"
+#include "core/indicators/momentum/previous.hpp"
 #include "core/primitives/capped_deque.hpp"
 #include "core/primitives/shifted_sums.hpp"
 #include "core/primitives/window_sum.hpp"
@@ -24,9 +25,7 @@ class DynamicMomentumIndex {
             dev = std::sqrt(moments_.variance());
             avg_dev = deviations_.update(*dev);
         }
-        if (has_prev_) changes_.push(x - prev_);
-        prev_ = x;
-        has_prev_ = true;
+        if (const auto prev = prev_.exchange(x)) changes_.push(x - *prev);
         if (!dev || !avg_dev || !changes_.full()) return std::nullopt;
         const std::size_t td = length(*dev, *avg_dev);
         double up = 0.0;
@@ -56,8 +55,7 @@ class DynamicMomentumIndex {
     MomentWindow moments_{5};
     RingSma deviations_{10};
     CappedDeque<double> changes_{LONGEST};
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    Previous prev_;
 };
 
 }  // namespace

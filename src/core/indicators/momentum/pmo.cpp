@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/indicators/momentum/momentum.hpp"
+#include "core/indicators/momentum/previous.hpp"
 #include "core/primitives/period.hpp"
 
 namespace zentak::core::momentum {
@@ -32,13 +33,9 @@ class Pmo {
     Pmo(std::size_t first, std::size_t second) : first_(first), second_(second) {}
 
     std::optional<double> step(double x) {
-        if (!has_prev_) {
-            prev_ = x;
-            has_prev_ = true;
-            return std::nullopt;
-        }
-        const double roc = prev_ == 0.0 ? 0.0 : (x / prev_ - 1.0) * 100.0;
-        prev_ = x;
+        const auto prev = prev_.exchange(x);
+        if (!prev) return std::nullopt;
+        const double roc = *prev == 0.0 ? 0.0 : (x / *prev - 1.0) * 100.0;
         if (!std::isfinite(roc)) return std::nullopt;
         const double scaled = 10.0 * first_.update(roc);
         if (!std::isfinite(scaled)) return std::nullopt;
@@ -51,8 +48,7 @@ class Pmo {
   private:
     StartedSmoother first_;
     StartedSmoother second_;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    Previous prev_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/indicators/momentum/momentum.hpp"
+#include "core/indicators/momentum/previous.hpp"
 #include "core/indicators/momentum/rsi_core.hpp"
 #include "core/primitives/smoothers.hpp"
 
@@ -28,14 +29,10 @@ class Qqe {
         const auto rsi_ma = rsi_ma_.update(*rsi);
         if (!rsi_ma) return std::nullopt;
         const double r = *rsi_ma;
-        if (!has_prev_) {
-            prev_ = r;
-            has_prev_ = true;
-            return std::nullopt;
-        }
-        const double r_prev = prev_;
+        const auto before = prev_.exchange(r);
+        if (!before) return std::nullopt;
+        const double r_prev = *before;
         const double d = r - r_prev;
-        prev_ = r;
         if (!std::isfinite(d)) return std::nullopt;
         const auto m1 = move_.update(std::fabs(d));
         if (!m1 || !std::isfinite(*m1)) return std::nullopt;
@@ -75,8 +72,7 @@ class Qqe {
     Ema move_;
     Ema move_smoothed_;
     double factor_;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    Previous prev_;
     double long_ = 0.0;
     double short_ = 0.0;
     int trend_ = 1;

@@ -20,7 +20,7 @@ class Rmi {
         const auto gain = gains_.update(d > 0.0 ? d : 0.0);
         const auto loss = losses_.update(d < 0.0 ? -d : 0.0);
         if (!gain || !loss) return std::nullopt;
-        return RsiCore::strength(*gain, *loss);
+        return GainLossAverages::strength(*gain, *loss);
     }
     std::size_t warmup() const { return gains_.period() + lookback_.period(); }
 

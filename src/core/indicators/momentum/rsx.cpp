@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/indicators/momentum/momentum.hpp"
+#include "core/indicators/momentum/previous.hpp"
 
 namespace zentak::core::momentum {
 namespace {
@@ -14,13 +15,9 @@ class Rsx {
     explicit Rsx(std::size_t n) : e_(3.0 / (double(n) + 2.0)), f_(1.0 - e_), n_(n) {}
 
     std::optional<double> step(double x) {
-        if (!has_prev_) {
-            prev_ = x;
-            has_prev_ = true;
-            return std::nullopt;
-        }
-        const double mom = x - prev_;
-        prev_ = x;
+        const auto prev = prev_.exchange(x);
+        if (!prev) return std::nullopt;
+        const double mom = x - *prev;
         const double num = smooth(momentum_, mom);
         const double den = smooth(magnitude_, std::fabs(mom));
         if (changes_ < n_ && ++changes_ < n_) return std::nullopt;
@@ -51,8 +48,7 @@ class Rsx {
     std::size_t changes_ = 0;
     Stages momentum_;
     Stages magnitude_;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    Previous prev_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // TRIX: the one-step percent change of a triple exponential average.
 #include "core/indicators/momentum/momentum.hpp"
+#include "core/indicators/momentum/previous.hpp"
 #include "core/primitives/ema_chain.hpp"
 
 namespace zentak::core::momentum {
@@ -13,21 +14,17 @@ class Trix {
         const auto stages = chain_.update(x);
         if (!stages) return std::nullopt;
         const double e3 = (*stages)[2];
-        const double prev = prev_;
-        const bool had_prev = has_prev_;
-        prev_ = e3;
-        has_prev_ = true;
-        if (!had_prev) return std::nullopt;
-        const double change = 100.0 * (e3 - prev) / prev;
-        return prev == 0.0 ? 0.0 : change;
+        const auto prev = prev_.exchange(e3);
+        if (!prev) return std::nullopt;
+        const double change = 100.0 * (e3 - *prev) / *prev;
+        return *prev == 0.0 ? 0.0 : change;
     }
     std::size_t warmup() const { return warmup_; }
 
   private:
     EmaChain<3> chain_;
     std::size_t warmup_;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    Previous prev_;
 };
 
 }  // namespace

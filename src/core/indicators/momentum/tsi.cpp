@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/indicators/momentum/momentum.hpp"
+#include "core/indicators/momentum/previous.hpp"
 #include "core/primitives/smoothers.hpp"
 
 namespace zentak::core::momentum {
@@ -32,13 +33,9 @@ class Tsi {
           warmup_(long_period + short_period) {}
 
     std::optional<double> step(double x) {
-        if (!has_prev_) {
-            prev_ = x;
-            has_prev_ = true;
-            return std::nullopt;
-        }
-        const double m = x - prev_;
-        prev_ = x;
+        const auto prev = prev_.exchange(x);
+        if (!prev) return std::nullopt;
+        const double m = x - *prev;
         if (!std::isfinite(m)) return std::nullopt;
         const auto num = num_.update(m);
         const auto den = den_.update(std::fabs(m));
@@ -51,8 +48,7 @@ class Tsi {
     DoubleSmoothed num_;
     DoubleSmoothed den_;
     std::size_t warmup_;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    Previous prev_;
 };
 
 }  // namespace
