@@ -101,6 +101,16 @@ TALIB_DIFFERENCES = {
     "MacdIndicator": "TA-Lib seeds both averages so that their first values fall on the same input "
                      "(the fast one starts later), ours seeds each on its own first inputs; the gap "
                      "decays geometrically with the fast average.",
+    "Rsi": "Same definition; the averages round differently: ours moves each by one fused multiply-add, "
+           "fma(avg, n - 1, x)·(1/n), so the values differ in the last bits.",
+    "StochRsi": "The stochastic of the RSI above, so its last-bit differences scaled by the window's "
+                "range. Over a window of equal RSI values ours answers 50 by definition.",
+    "Trix": "Same definition; each of the three averages moves by a fused multiply-add, so values differ "
+            "in the last bits; the relative figure is large only where the value crosses zero.",
+    "Roc": "Same definition; ours computes ((x - old)/old)·100, a rounding-level difference at most; the "
+           "relative figure is large only where the change is near zero.",
+    "Ppo": "Same definition with both averages seeded on their own first inputs; the averages' fused "
+           "multiply-add makes last-bit differences.",
 }
 
 
@@ -429,7 +439,10 @@ def bench_talib(table, args, bars, np, talib, figures):
             difference = np.abs(mine[both] - other[both])
             if difference.size:
                 largest = max(largest, float(difference.max()))
-                relative = max(relative, float((difference / np.abs(other[both])).max()))
+                # Relative to TA-Lib's value where it is not 0 (a 0 there would divide by zero).
+                nonzero = other[both] != 0
+                if nonzero.any():
+                    relative = max(relative, float((difference[nonzero] / np.abs(other[both][nonzero])).max()))
         mine, other = compared[0]
         first_ours = int(np.argmax(~np.isnan(mine))) + 1
         first_theirs = int(np.argmax(~np.isnan(other))) + 1

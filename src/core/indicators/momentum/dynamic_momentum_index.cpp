@@ -5,6 +5,7 @@
 
 #include "core/indicators/momentum/momentum.hpp"
 #include "core/indicators/momentum/previous.hpp"
+#include "core/indicators/momentum/rsi_core.hpp"
 #include "core/primitives/capped_deque.hpp"
 #include "core/primitives/shifted_sums.hpp"
 #include "core/primitives/window_sum.hpp"
@@ -30,10 +31,12 @@ class DynamicMomentumIndex {
         const std::size_t td = length(*dev, *avg_dev);
         double up = 0.0;
         double down = 0.0;
+        // Adding 0.0 for a change of the other sign leaves a sum as it is, so
+        // both sums take every change and the loop has no branch on its sign.
         for (std::size_t i = LONGEST - td; i < LONGEST; ++i) {
             const double d = changes_[i];
-            if (d > 0.0) up += d;
-            if (d < 0.0) down += -d;
+            up += gain_of(d);
+            down += loss_of(d);
         }
         const double total = up + down;
         return total == 0.0 ? 50.0 : 100.0 * up / total;
