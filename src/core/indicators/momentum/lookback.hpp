@@ -20,11 +20,9 @@ class Lookback {
     CappedDeque<double> window_;
 };
 
-// ((x − old)/old)·100, or 0 when old is exactly 0. Computed before the test
-// so that the choice is a select rather than a branch around a division.
+// ((x − old)/old)·100, or 0 when old is exactly 0.
 inline double percent_change(double x, double old) {
-    const double change = ((x - old) / old) * 100.0;
-    return old == 0.0 ? 0.0 : change;
+    return old == 0.0 ? 0.0 : ((x - old) / old) * 100.0;
 }
 
 }  // namespace zentak::core::momentum

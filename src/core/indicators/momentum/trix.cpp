@@ -16,6 +16,8 @@ class Trix {
         const double e3 = (*stages)[2];
         const auto prev = prev_.exchange(e3);
         if (!prev) return std::nullopt;
+        // Divided before the zero test, so the test is a select and not a
+        // branch around the division.
         const double change = 100.0 * (e3 - *prev) / *prev;
         return *prev == 0.0 ? 0.0 : change;
     }
