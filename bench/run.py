@@ -47,13 +47,23 @@ FAMILIES = {
     "Momentum oscillators": {
         "MacdIndicator": (12, 26, 9),
     },
+    "Cycles and filters": {
+        "SuperSmoother": (10,), "HighpassFilter": (48,), "Decycler": (60,), "DecyclerOscillator": (30, 60),
+        "RoofingFilter": (10, 48), "BandpassFilter": (20, 0.3), "CyberneticCycle": (10,),
+        "InstantaneousTrendline": (20,), "EvenBetterSinewave": (40, 10), "EhlersStochastic": (20,),
+        "Reflex": (20,), "Trendflex": (20,), "AdaptiveLaguerreFilter": (13,), "HilbertDominantCycle": (),
+        "HtDcPhase": (), "SineWave": (), "HtTrendMode": (), "AdaptiveCycle": (), "HtPhasor": (),
+        "Mama": (0.5, 0.05), "Fama": (0.5, 0.05), "AutocorrelationPeriodogram": (8, 48),
+        "EmpiricalModeDecomposition": (20, 0.5),
+    },
 }
 
 
 class TalibPair:
     """Our name and parameters against TA-Lib's function and arguments, where both have the
     indicator. `inputs` names the columns TA-Lib's function takes, in its order; `outputs`
-    pairs our components with the positions of TA-Lib's results for a multi-output one."""
+    pairs our components with the positions of TA-Lib's results for a multi-output one (for a
+    single-output member of ours, the position of the one result it is compared with)."""
 
     def __init__(self, name, params, function, kwargs, inputs=("close",), outputs=None):
         self.name, self.params, self.function, self.kwargs = name, params, function, kwargs
@@ -73,6 +83,14 @@ TALIB_PAIRS = [
     TalibPair("MidPoint", (14,), "MIDPOINT", {"timeperiod": 14}),
     TalibPair("MacdIndicator", (12, 26, 9), "MACD", {"fastperiod": 12, "slowperiod": 26, "signalperiod": 9},
               outputs={"macd": 0, "signal": 1, "histogram": 2}),
+    TalibPair("HilbertDominantCycle", (), "HT_DCPERIOD", {}),
+    TalibPair("HtDcPhase", (), "HT_DCPHASE", {}),
+    TalibPair("HtPhasor", (), "HT_PHASOR", {}, outputs={"inphase": 0, "quadrature": 1}),
+    # TA-Lib's HT_SINE answers the sine and its 45-degree lead; ours is the sine.
+    TalibPair("SineWave", (), "HT_SINE", {}, outputs={"sine": 0}),
+    TalibPair("HtTrendMode", (), "HT_TRENDMODE", {}),
+    TalibPair("Mama", (0.5, 0.05), "MAMA", {"fastlimit": 0.5, "slowlimit": 0.05},
+              outputs={"mama": 0, "fama": 1}),
 ]
 
 # Why a value differs from TA-Lib's, for the names where the definitions differ.
@@ -84,6 +102,30 @@ TALIB_DIFFERENCES = {
     "MacdIndicator": "TA-Lib seeds both averages so that their first values fall on the same input "
                      "(the fast one starts later), ours seeds each on its own first inputs; the gap "
                      "decays geometrically with the fast average.",
+    "HilbertDominantCycle": "Ours starts each stage of the transform when its inputs exist (smoothed price "
+                            "from input 4, in-phase and quadrature parts from 16, period from 22) with the "
+                            "smoothed terms and the period at 0, and answers from input 50; TA-Lib starts "
+                            "from another state and answers from input 33. The start-up gap decays "
+                            "geometrically (below 1e-8 after about 1,000 inputs); after that the two agree "
+                            "to rounding (typically 1e-10), which the period's feedback carries along.",
+    "HtDcPhase": "The start as for HilbertDominantCycle (TA-Lib answers from input 64). Once settled the "
+                 "phases agree to about 1e-9 degrees, except at isolated inputs (about 0.1%) where the "
+                 "quadrature sum is within rounding of zero: there the 180-degree branch taken for a "
+                 "negative sum falls on different sides, and the two differ by 180 degrees (360 at the "
+                 "wrap above 315), or by a fraction of a degree where atan(real/imag) is that steep.",
+    "SineWave": "The sine of the HtDcPhase phase: where the two phases take different 180-degree branches "
+                "the sines differ in sign; elsewhere they agree to rounding.",
+    "HtTrendMode": "TA-Lib answers 0 for its first 63 inputs where ours answers nothing. A phase that "
+                   "takes the other 180-degree branch (see HtDcPhase) counts as a crossing of the sine "
+                   "and its lead and holds the flag at 0 for up to half a cycle, so about 0.3% of the "
+                   "flags differ; the rest agree.",
+    "HtPhasor": "Ours answers from input 22, once seven of each part exist; TA-Lib from input 33, from "
+                "another start. The start-up gap decays below 1e-10 after about 1,000 inputs; after that "
+                "the parts agree to about 1e-12.",
+    "Mama": "Both answer from input 33. Ours moves the averages from input 16, when the in-phase and "
+            "quadrature parts first exist, starting them at 0; TA-Lib starts them from another state. "
+            "The gap decays at the averages' own rate (below 1e-9 after about 1,000 inputs); after that "
+            "they agree to about 1e-13.",
 }
 
 
@@ -401,7 +443,8 @@ def bench_talib(table, args, bars, np, talib, figures):
         ours_t, ours = best_of(args.repeat, lambda: compute_columns(pair.name, pair.params, bars))
         theirs_t, theirs = best_of(args.repeat, lambda: getattr(talib, pair.function)(*inputs, **pair.kwargs))
         if pair.outputs:
-            compared = [(np.asarray(ours[component]), theirs[i]) for component, i in pair.outputs.items()]
+            compared = [(np.asarray(ours[component] if isinstance(ours, dict) else ours), theirs[i])
+                        for component, i in pair.outputs.items()]
         else:
             compared = [(np.asarray(ours), theirs)]
         largest = relative = 0.0

@@ -1,8 +1,7 @@
 // Cyber cycle: a two-pole high-pass of a four-input weighted smoothing, the
 // cycle component of the close.
-#include <cstdint>
-
 #include "core/indicators/cycles/cycles.hpp"
+#include "core/indicators/cycles/filters.hpp"
 #include "core/primitives/period.hpp"
 
 namespace zentak::core::cycles {
@@ -20,23 +19,17 @@ class CyberneticCycle {
     }
 
     std::optional<double> step(double x) {
-        ++count_;
         double smooth = x;
         double cycle;
-        if (count_ >= 4) {
-            smooth = (x + 2.0 * x1_ + 2.0 * x2_ + x3_) / 6.0;
+        if (inputs_.full()) {
+            smooth = (x + 2.0 * inputs_.at(1, x) + 2.0 * inputs_.at(2, x) + inputs_.at(3, x)) / 6.0;
             cycle = smooth_gain_ * (smooth - 2.0 * s1_ + s2_) + cycle1_gain_ * cycle1_ -
                     cycle2_gain_ * cycle2_;
         } else {
-            // Until the smoothing exists: a plain second difference, missing
-            // inputs taken as the current one.
-            const double x1 = count_ >= 2 ? x1_ : x;
-            const double x2 = count_ >= 3 ? x2_ : x;
-            cycle = (x - 2.0 * x1 + x2) / 4.0;
+            // Until the smoothing exists: a plain second difference.
+            cycle = (x - 2.0 * inputs_.at(1, x) + inputs_.at(2, x)) / 4.0;
         }
-        x3_ = x2_;
-        x2_ = x1_;
-        x1_ = x;
+        inputs_.push(x);
         s2_ = s1_;
         s1_ = smooth;
         cycle2_ = cycle1_;
@@ -49,10 +42,7 @@ class CyberneticCycle {
     double smooth_gain_;
     double cycle1_gain_;
     double cycle2_gain_;
-    std::uint64_t count_ = 0;
-    double x1_ = 0.0;
-    double x2_ = 0.0;
-    double x3_ = 0.0;
+    PreviousInputs<3> inputs_;
     double s1_ = 0.0;
     double s2_ = 0.0;
     double cycle1_ = 0.0;

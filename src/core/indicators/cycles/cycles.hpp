@@ -5,14 +5,26 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "core/member.hpp"
+#include "core/primitives/period.hpp"
 
 namespace zentak::core::cycles {
 
 inline constexpr std::array<std::string_view, 2> MAMA_OUTPUTS{"mama", "fama"};
 inline constexpr std::array<std::string_view, 2> HT_PHASOR_OUTPUTS{"inphase", "quadrature"};
+
+// Two periods where the first must be the shorter: zero first, then the
+// order, then both held to the common limit.
+inline std::optional<CoreError> check_period_pair(std::size_t shorter, std::size_t longer,
+                                                  std::string_view not_shorter) {
+    if (shorter == 0 || longer == 0) return CoreError::zero_period();
+    if (shorter >= longer) return CoreError::invalid_period(not_shorter);
+    if (const auto error = check_period(shorter)) return error;
+    return check_period(longer);
+}
 
 BuildResult make_adaptive_cycle();
 BuildResult make_adaptive_laguerre_filter(std::size_t period);

@@ -26,13 +26,9 @@ class DecyclerOscillator {
 }  // namespace
 
 BuildResult make_decycler_oscillator(std::size_t fast, std::size_t slow) {
-    if (fast == 0 || slow == 0) return std::unexpected(CoreError::zero_period());
-    if (fast >= slow) {
-        return std::unexpected(
-            CoreError::invalid_period("fast period must be strictly less than slow period"));
-    }
-    for (const std::size_t n : {fast, slow}) {
-        if (const auto error = check_period(n)) return std::unexpected(*error);
+    if (const auto error =
+            check_period_pair(fast, slow, "fast period must be strictly less than slow period")) {
+        return std::unexpected(*error);
     }
     return make_scalar<DecyclerOscillator>(fast, slow);
 }

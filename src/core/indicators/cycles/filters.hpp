@@ -4,6 +4,7 @@
 // few previous inputs and outputs its recursion reads; coefficients are fixed
 // at construction.
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -157,6 +158,26 @@ class Bandpass : public SecondOrderFilter<TwoStepDifference> {
         const double alpha = gamma - std::sqrt(gamma * gamma - 1.0);
         return {beta * (1.0 + alpha), 0.5 * (1.0 - alpha), alpha};
     }
+};
+
+// The last N inputs before the current one; one that has not arrived yet
+// reads as the current input.
+template <std::size_t N>
+class PreviousInputs {
+  public:
+    // x(t − i) for i = 1 … N.
+    double at(std::size_t i, double current) const { return i <= held_ ? values_[i - 1] : current; }
+    bool full() const { return held_ == N; }
+
+    void push(double x) {
+        for (std::size_t i = N - 1; i > 0; --i) values_[i] = values_[i - 1];
+        values_[0] = x;
+        if (held_ < N) ++held_;
+    }
+
+  private:
+    std::array<double, N> values_{};
+    std::size_t held_ = 0;
 };
 
 // A member that is one filter: a value on every input.

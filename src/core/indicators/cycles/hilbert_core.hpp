@@ -53,19 +53,21 @@ class HilbertCore {
         ++count_;
         raw_.push(x);
         if (count_ < SMOOTH_FROM) return;
-        smooth_.push((4.0 * x + 3.0 * raw_[1] + 2.0 * raw_[2] + raw_[3]) / 10.0);
+        const double smooth = (4.0 * x + 3.0 * raw_[1] + 2.0 * raw_[2] + raw_[3]) / 10.0;
+        smooth_.push(smooth);
         if (count_ < DETRENDER_FROM) return;
         // The transform's gain follows the period measured so far.
         const double adj = 0.075 * clamp(period_, 6.0, 50.0) + 0.54;
-        detrender_.push(transform(smooth_) * adj);
+        const double detrender = transform(smooth, smooth_) * adj;
+        detrender_.push(detrender);
         if (count_ < PHASOR_FROM) return;
-        q1_ = transform(detrender_) * adj;
+        q1_ = transform(detrender, detrender_) * adj;
         i1_ = detrender_[3];
         q1s_.push(q1_);
         i1s_.push(i1_);
         if (count_ < PERIOD_FROM) return;
-        const double ji = transform(i1s_) * adj;
-        const double jq = transform(q1s_) * adj;
+        const double ji = transform(i1_, i1s_) * adj;
+        const double jq = transform(q1_, q1s_) * adj;
         const double i2 = 0.2 * (i1_ - jq) + 0.8 * i2_;
         const double q2 = 0.2 * (q1_ + ji) + 0.8 * q2_;
         const double re = i2 * i2_ + q2 * q2_;
@@ -102,10 +104,12 @@ class HilbertCore {
   private:
     static double clamp(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-    // The Hilbert transform of the last seven values, before the gain.
+    // The Hilbert transform of the last seven values, before the gain. The
+    // newest comes in a register (it is also h[0]) so that the loop's serial
+    // chain does not wait for it to be stored and read back.
     template <class History>
-    static double transform(const History& h) {
-        return 0.0962 * h[0] + 0.5769 * h[2] - 0.5769 * h[4] - 0.0962 * h[6];
+    static double transform(double newest, const History& h) {
+        return 0.0962 * newest + 0.5769 * h[2] - 0.5769 * h[4] - 0.0962 * h[6];
     }
 
     std::uint64_t count_ = 0;

@@ -1,8 +1,7 @@
 // Instantaneous trendline: a two-pole low-lag trend filter, started from a
 // three-input weighted average.
-#include <cstdint>
-
 #include "core/indicators/cycles/cycles.hpp"
+#include "core/indicators/cycles/filters.hpp"
 #include "core/primitives/period.hpp"
 
 namespace zentak::core::cycles {
@@ -22,17 +21,16 @@ class InstantaneousTrendline {
     }
 
     std::optional<double> step(double x) {
-        ++count_;
+        const double x1 = inputs_.at(1, x);
+        const double x2 = inputs_.at(2, x);
         double it;
-        if (count_ >= 7) {
-            it = k0_ * x + k1_ * x1_ - k2_ * x2_ + k3_ * it1_ - k4_ * it2_;
+        if (count_ >= 6) {
+            it = k0_ * x + k1_ * x1 - k2_ * x2 + k3_ * it1_ - k4_ * it2_;
         } else {
-            const double x1 = count_ >= 2 ? x1_ : x;
-            const double x2 = count_ >= 3 ? x2_ : x;
             it = (x + 2.0 * x1 + x2) / 4.0;
+            ++count_;
         }
-        x2_ = x1_;
-        x1_ = x;
+        inputs_.push(x);
         it2_ = it1_;
         it1_ = it;
         return it;
@@ -45,9 +43,8 @@ class InstantaneousTrendline {
     double k2_;
     double k3_;
     double k4_;
-    std::uint64_t count_ = 0;
-    double x1_ = 0.0;
-    double x2_ = 0.0;
+    PreviousInputs<2> inputs_;
+    unsigned count_ = 0;  // inputs before the current one, up to 6
     double it1_ = 0.0;
     double it2_ = 0.0;
 };

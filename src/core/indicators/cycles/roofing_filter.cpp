@@ -24,14 +24,10 @@ class RoofingFilter {
 }  // namespace
 
 BuildResult make_roofing_filter(std::size_t lp_period, std::size_t hp_period) {
-    if (lp_period == 0 || hp_period == 0) return std::unexpected(CoreError::zero_period());
-    if (lp_period >= hp_period) {
-        return std::unexpected(
-            CoreError::invalid_period("lp_period must be strictly less than hp_period"));
-    }
     // Both periods are held to the common limit, the high-pass one as well.
-    for (const std::size_t n : {lp_period, hp_period}) {
-        if (const auto error = check_period(n)) return std::unexpected(*error);
+    if (const auto error = check_period_pair(lp_period, hp_period,
+                                             "lp_period must be strictly less than hp_period")) {
+        return std::unexpected(*error);
     }
     return make_scalar<RoofingFilter>(lp_period, hp_period);
 }
