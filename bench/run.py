@@ -89,6 +89,7 @@ TALIB_PAIRS = [
     # TA-Lib's HT_SINE answers the sine and its 45-degree lead; ours is the sine.
     TalibPair("SineWave", (), "HT_SINE", {}, outputs={"sine": 0}),
     TalibPair("HtTrendMode", (), "HT_TRENDMODE", {}),
+    TalibPair("InstantaneousTrendline", (20,), "HT_TRENDLINE", {}),
     TalibPair("Mama", (0.5, 0.05), "MAMA", {"fastlimit": 0.5, "slowlimit": 0.05},
               outputs={"mama": 0, "fama": 1}),
 ]
@@ -122,6 +123,12 @@ TALIB_DIFFERENCES = {
     "HtPhasor": "Ours answers from input 22, once seven of each part exist; TA-Lib from input 33, from "
                 "another start. The start-up gap decays below 1e-10 after about 1,000 inputs; after that "
                 "the parts agree to about 1e-12.",
+    "InstantaneousTrendline": "Two indicators of one name, paired for speed: ours is the two-pole "
+                              "trend filter with alpha = 2/(period + 1), answering from the first input; "
+                              "TA-Lib's HT_TRENDLINE is the mean of the closes over the measured dominant "
+                              "cycle, weighted 4-3-2-1 over its last four values (answering from input "
+                              "64). Their values differ by definition: both follow the closes, apart by "
+                              "their different lags.",
     "Mama": "Both answer from input 33. Ours moves the averages from input 16, when the in-phase and "
             "quadrature parts first exist, starting them at 0; TA-Lib starts them from another state. "
             "The gap decays at the averages' own rate (below 1e-9 after about 1,000 inputs); after that "
