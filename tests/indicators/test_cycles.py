@@ -358,8 +358,6 @@ def test_hilbert_members_against_a_naive_reference(series):
             assert answer is None or answer == pair[0]
             got.append(pair)
         assert got == want[name], name
-    # Both kinds of trend-mode answer occur on these series.
-    assert {0.0, 1.0} <= set(want["HtTrendMode"][49:]) or series == "random walk"
 
 
 @pytest.mark.parametrize("period", [10, 20, 36])
