@@ -45,7 +45,24 @@ FAMILIES = {
         "Tema": (14,), "Trima": (14,), "Vidya": (14, 9), "Wma": (14,), "Zlema": (14,),
     },
     "Momentum oscillators": {
-        "MacdIndicator": (12, 26, 9),
+        "Rsi": (14,), "Rsx": (14,), "LaguerreRsi": (0.5,), "AdaptiveRsi": (14,), "ConnorsRsi": (3, 2, 100),
+        "StochRsi": (14, 14), "Cmo": (14,), "Mom": (10,), "Roc": (10,), "Apo": (12, 26), "Ppo": (12, 26),
+        "Stc": (23, 50, 10, 0.5), "Tsi": (25, 13), "Trix": (15,), "Coppock": (14, 11, 10),
+        "DynamicMomentumIndex": (14,), "FisherTransform": (10,), "Cfo": (14,), "CenterOfGravity": (10,),
+        "TrendStrengthIndex": (14,), "Dpo": (20,),
+    },
+    "Multi-output oscillators": {
+        "MacdIndicator": (12, 26, 9), "MacdFix": (9,), "ZeroLagMacd": (12, 26, 9),
+        "Kst": (10, 15, 20, 30, 10, 10, 10, 15, 9), "Qqe": (14, 5, 4.236),
+    },
+    "Cycles and filters": {
+        "SuperSmoother": (10,), "HighpassFilter": (48,), "Decycler": (60,), "DecyclerOscillator": (30, 60),
+        "RoofingFilter": (10, 48), "BandpassFilter": (20, 0.3), "CyberneticCycle": (10,),
+        "InstantaneousTrendline": (20,), "EvenBetterSinewave": (40, 10), "EhlersStochastic": (20,),
+        "Reflex": (20,), "Trendflex": (20,), "AdaptiveLaguerreFilter": (13,), "HilbertDominantCycle": (),
+        "HtDcPhase": (), "SineWave": (), "HtTrendMode": (), "AdaptiveCycle": (), "HtPhasor": (),
+        "Mama": (0.5, 0.05), "Fama": (0.5, 0.05), "AutocorrelationPeriodogram": (8, 48),
+        "EmpiricalModeDecomposition": (20, 0.5),
     },
     "Range, trend and direction": {
         "TrueRange": (), "Atr": (14,), "Natr": (14,), "PlusDm": (14,), "MinusDm": (14,), "PlusDi": (14,),
@@ -62,9 +79,11 @@ class TalibPair:
     indicator. `inputs` names the columns TA-Lib's function takes, in its order; `outputs`
     pairs our components with the positions of TA-Lib's results for a multi-output one."""
 
-    def __init__(self, name, params, function, kwargs, inputs=("close",), outputs=None):
+    def __init__(self, name, params, function, kwargs, inputs=("close",), outputs=None, result=None):
         self.name, self.params, self.function, self.kwargs = name, params, function, kwargs
-        self.inputs, self.outputs = inputs, outputs
+        # `result`: which of TA-Lib's results a single-output member is compared with, where
+        # TA-Lib's function answers several.
+        self.inputs, self.outputs, self.result = inputs, outputs, result
 
 
 HL, HLC = ("high", "low"), ("high", "low", "close")
@@ -82,6 +101,22 @@ TALIB_PAIRS = [
     TalibPair("MidPoint", (14,), "MIDPOINT", {"timeperiod": 14}),
     TalibPair("MacdIndicator", (12, 26, 9), "MACD", {"fastperiod": 12, "slowperiod": 26, "signalperiod": 9},
               outputs={"macd": 0, "signal": 1, "histogram": 2}),
+    TalibPair("Rsi", (14,), "RSI", {"timeperiod": 14}),
+    # fastd_period 1: TA-Lib's second line is then its first, the stochastic of the RSI itself.
+    TalibPair("StochRsi", (14, 14), "STOCHRSI", {"timeperiod": 14, "fastk_period": 14, "fastd_period": 1},
+              result=0),
+    TalibPair("Trix", (15,), "TRIX", {"timeperiod": 15}),
+    TalibPair("Roc", (10,), "ROC", {"timeperiod": 10}),
+    TalibPair("Ppo", (12, 26), "PPO", {"fastperiod": 12, "slowperiod": 26, "matype": 1}),
+    TalibPair("HilbertDominantCycle", (), "HT_DCPERIOD", {}),
+    TalibPair("HtDcPhase", (), "HT_DCPHASE", {}),
+    TalibPair("HtPhasor", (), "HT_PHASOR", {}, outputs={"inphase": 0, "quadrature": 1}),
+    # TA-Lib's HT_SINE answers the sine and its 45-degree lead; ours is the sine.
+    TalibPair("SineWave", (), "HT_SINE", {}, result=0),
+    TalibPair("HtTrendMode", (), "HT_TRENDMODE", {}),
+    TalibPair("InstantaneousTrendline", (20,), "HT_TRENDLINE", {}),
+    TalibPair("Mama", (0.5, 0.05), "MAMA", {"fastlimit": 0.5, "slowlimit": 0.05},
+              outputs={"mama": 0, "fama": 1}),
 ] + [
     TalibPair(name, params, function, kwargs, inputs=inputs, outputs=outputs)
     for name, params, function, kwargs, inputs, outputs in [
@@ -121,6 +156,46 @@ TALIB_DIFFERENCES = {
     "MacdIndicator": "TA-Lib seeds both averages so that their first values fall on the same input "
                      "(the fast one starts later), ours seeds each on its own first inputs; the gap "
                      "decays geometrically with the fast average.",
+    "Rsi": "Same definition; the averages round differently: ours moves each by one fused multiply-add, "
+           "fma(avg, n - 1, x)·(1/n), so the values differ in the last bits.",
+    "StochRsi": "The stochastic of the RSI above, so its last-bit differences scaled by the window's "
+                "range. Over a window of equal RSI values ours answers 50 by definition.",
+    "Trix": "Same definition; each of the three averages moves by a fused multiply-add, so values differ "
+            "in the last bits; the relative figure is large only where the value crosses zero.",
+    "Roc": "Same definition; ours computes ((x - old)/old)·100, a rounding-level difference at most; the "
+           "relative figure is large only where the change is near zero.",
+    "Ppo": "Same definition with both averages seeded on their own first inputs; the averages' fused "
+           "multiply-add makes last-bit differences.",
+    "HilbertDominantCycle": "Ours starts each stage of the transform when its inputs exist (smoothed price "
+                            "from input 4, in-phase and quadrature parts from 16, period from 22) with the "
+                            "smoothed terms and the period at 0, and answers from input 50; TA-Lib starts "
+                            "from another state and answers from input 33. The start-up gap decays "
+                            "geometrically (below 1e-8 after about 1,000 inputs); after that the two agree "
+                            "to rounding (typically 1e-10), which the period's feedback carries along.",
+    "HtDcPhase": "The start as for HilbertDominantCycle (TA-Lib answers from input 64). Once settled the "
+                 "phases agree to about 1e-9 degrees, except at isolated inputs (about 0.1%) where the "
+                 "quadrature sum is within rounding of zero: there the 180-degree branch taken for a "
+                 "negative sum falls on different sides, and the two differ by 180 degrees (360 at the "
+                 "wrap above 315), or by a fraction of a degree where atan(real/imag) is that steep.",
+    "SineWave": "The sine of the HtDcPhase phase: where the two phases take different 180-degree branches "
+                "the sines differ in sign; elsewhere they agree to rounding.",
+    "HtTrendMode": "TA-Lib answers 0 for its first 63 inputs where ours answers nothing. A phase that "
+                   "takes the other 180-degree branch (see HtDcPhase) counts as a crossing of the sine "
+                   "and its lead and holds the flag at 0 for up to half a cycle, so about 0.3% of the "
+                   "flags differ; the rest agree.",
+    "HtPhasor": "Ours answers from input 22, once seven of each part exist; TA-Lib from input 33, from "
+                "another start. The start-up gap decays below 1e-10 after about 1,000 inputs; after that "
+                "the parts agree to about 1e-12.",
+    "InstantaneousTrendline": "Two indicators of one name, paired for speed: ours is the two-pole "
+                              "trend filter with alpha = 2/(period + 1), answering from the first input; "
+                              "TA-Lib's HT_TRENDLINE is the mean of the closes over the measured dominant "
+                              "cycle, weighted 4-3-2-1 over its last four values (answering from input "
+                              "64). Their values differ by definition: both follow the closes, apart by "
+                              "their different lags.",
+    "Mama": "Both answer from input 33. Ours moves the averages from input 16, when the in-phase and "
+            "quadrature parts first exist, starting them at 0; TA-Lib starts them from another state. "
+            "The gap decays at the averages' own rate (below 1e-9 after about 1,000 inputs); after that "
+            "they agree to about 1e-13.",
     "TrueRange": "TA-Lib answers nothing for the first bar, which has no previous close; ours answers its "
                  "high - low.",
     "Atr": "Ours seeds with the mean of the first n true ranges, the first bar's high - low included, and "
@@ -471,6 +546,8 @@ def bench_talib(table, args, bars, np, talib, figures):
         if pair.outputs:
             results = theirs if isinstance(theirs, (tuple, list)) else (theirs,)
             compared = [(np.asarray(ours[component]), results[i]) for component, i in pair.outputs.items()]
+        elif pair.result is not None:
+            compared = [(np.asarray(ours), theirs[pair.result])]
         else:
             compared = [(np.asarray(ours), theirs)]
         largest = relative = 0.0
@@ -479,7 +556,10 @@ def bench_talib(table, args, bars, np, talib, figures):
             difference = np.abs(mine[both] - other[both])
             if difference.size:
                 largest = max(largest, float(difference.max()))
-                relative = max(relative, float((difference / np.abs(other[both])).max()))
+                # Relative to TA-Lib's value where it is not 0 (a 0 there would divide by zero).
+                nonzero = other[both] != 0
+                if nonzero.any():
+                    relative = max(relative, float((difference[nonzero] / np.abs(other[both][nonzero])).max()))
         mine, other = compared[0]
         first_ours = int(np.argmax(~np.isnan(mine))) + 1
         first_theirs = int(np.argmax(~np.isnan(other))) + 1
