@@ -23,29 +23,61 @@ from walks import bar_columns_with_faults, mismatches, random_bars
 # added here (test_every_name_is_driven_or_refused says so).
 BUILT = {
     "Alma": (9, 0.85, 6),
+    "AverageDrawdown": (5,),
+    "BurkeRatio": (5,),
+    "CalmarRatio": (5,),
     "Cmo": (5,),
+    "CommonSenseRatio": (5,),
+    "ConditionalValueAtRisk": (10, 0.9),
     "Dema": (4,),
     "Ehma": (9,),
     "Ema": (5,),
     "EstimatedLeverageRatio": (),
+    "Expectancy": (5,),
     "Frama": (8,),
+    "GainLossRatio": (5,),
+    "GainToPainRatio": (5,),
     "GeneralizedDema": (4, 0.7),
     "GeometricMa": (5,),
     "Hma": (9,),
     "HoltWinters": (0.5, 0.3),
     "Jma": (7, 50, 2),
+    "KRatio": (5,),
     "Kama": (5, 2, 30),
+    "KellyCriterion": (5,),
+    "M2Measure": (5, 0.0, 0.02),
     "MacdIndicator": (5, 9, 4),
+    "MartinRatio": (5,),
+    "MaxDrawdown": (5,),
     "McGinleyDynamic": (5,),
     "MedianMa": (4,),
     "MidPoint": (5,),
+    "OmegaRatio": (5, 100.0),
+    "PainIndex": (5,),
+    "PercentageTrailingStop": (5.0,),
+    "ProfitFactor": (5,),
+    "RecoveryFactor": (),
+    "RegimeLabel": (4, 6),
+    "RenkoTrailingStop": (0.5,),
+    "SampleEntropy": (12, 2, 0.2),
+    "ShannonEntropy": (10, 4),
+    "SharpeRatio": (5, 0.0),
     "SineWeightedMa": (5,),
     "Sma": (5,),
     "Smma": (5,),
+    "SortinoRatio": (5, 100.0),
+    "StepTrailingStop": (0.5,),
+    "SterlingRatio": (5,),
     "T3": (3, 0.7),
+    "TailRatio": (5,),
     "Tema": (3,),
+    "TrendLabel": (5,),
     "Trima": (6,),
+    "UlcerIndex": (5,),
+    "UpsidePotentialRatio": (5, 100.0),
+    "ValueAtRisk": (10, 0.95),
     "Vidya": (9, 5),
+    "WinRate": (5,),
     "Wma": (5,),
     "Zlema": (6,),
 }
@@ -56,6 +88,14 @@ WARMUP_EXCEPTIONS = {}
 # Names that may answer None after their first value on the driver's bars, with the reason
 # (a guard that answers nothing for a zero denominator, a pattern that is not always there).
 GAPS_ALLOWED = {}
+
+# Names whose value is +inf by definition in some windows, with the reason; the driver's closes
+# are all positive, so as returns they have gains and never a loss.
+INFINITE_ALLOWED = {
+    "GainLossRatio": "+inf when the window has gains and no losses",
+    "OmegaRatio": "+inf when the window has gains above the threshold and nothing below it",
+    "ProfitFactor": "+inf when the window has gains and no losses",
+}
 
 NOT_FINITE = [math.nan, math.inf, -math.inf]
 
@@ -113,7 +153,7 @@ def test_first_value_on_declared_warmup_and_every_input_after(name):
     later = answers[first - 1 :]
     if name not in GAPS_ALLOWED:
         assert all(a is not None for a in later)
-    assert all(math.isfinite(a) for a in later if a is not None)
+    assert all(math.isfinite(a) or (a == math.inf and name in INFINITE_ALLOWED) for a in later if a is not None)
 
 
 @pytest.mark.parametrize("name", sorted(BUILT))
