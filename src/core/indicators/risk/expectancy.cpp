@@ -14,8 +14,6 @@ class Expectancy {
         const auto evicted = sums_.push(r);
         if (r < 0.0) ++losing_;
         if (evicted && *evicted < 0.0) --losing_;
-        // The losses are a divisor whenever they are counted.
-        sums_.settle(LOSS);
         if (!sums_.full()) return std::nullopt;
         if (losing_ == 0) return 0.0;
         return (sums_.sum(RETURN) / n_) / (sums_.sum(LOSS) / double(losing_));

@@ -12,7 +12,6 @@ class GainToPainRatio {
 
     std::optional<double> step(double r) {
         sums_.push(r);
-        sums_.settle(PAIN);
         if (!sums_.full()) return std::nullopt;
         const double pain = sums_.sum(PAIN);
         if (pain == 0.0) return 0.0;

@@ -23,8 +23,6 @@ class UlcerIndex {
             square = p * p;
         }
         squares_.push(square);
-        // A residue below zero would have no square root.
-        squares_.settle(0);
         if (!squares_.full()) return std::nullopt;
         return std::sqrt(squares_.sum(0) / double(n_));
     }

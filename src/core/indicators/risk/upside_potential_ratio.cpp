@@ -25,7 +25,6 @@ class UpsidePotentialRatio {
 
     std::optional<double> step(double r) {
         sums_.push(r);
-        sums_.settle(DOWNSIDE);
         if (!sums_.full()) return std::nullopt;
         const double downside = sums_.sum(DOWNSIDE) / n_;
         if (downside <= 0.0) return 0.0;

@@ -11,9 +11,10 @@ namespace zentak::core::risk {
 
 // The last n inputs with K running sums of terms derived from each input
 // (`terms(x)` answers them), adjusted as inputs arrive and leave. The sums are
-// recomputed from the window, oldest to newest, every n updates; a member also
-// settles a sum it tests against zero before reading it, so that residues of
-// terms that have left never fake a value.
+// recomputed from the window, oldest to newest, on every n-th update, and on
+// any update where one of them has become unreliable, so that residues of
+// terms that have left never fake a value (a window of zeros answering 1e16,
+// a sum of squares below zero).
 template <std::size_t K, class Terms>
 class WindowSums {
   public:
@@ -28,13 +29,13 @@ class WindowSums {
         }
         const auto added = terms_(x);
         for (std::size_t k = 0; k < K; ++k) sums_[k].add(added[k]);
-        if (++since_recompute_ >= window_.capacity()) recompute();
+        bool scheduled = false;
+        if (++since_recompute_ == window_.capacity()) {
+            since_recompute_ = 0;
+            scheduled = true;
+        }
+        if (scheduled || unreliable()) recompute();
         return evicted;
-    }
-
-    // Recomputes every sum when sum k could be residue alone.
-    void settle(std::size_t k) {
-        if (sums_[k].unreliable()) recompute();
     }
 
     double sum(std::size_t k) const { return sums_[k].value(); }
@@ -43,13 +44,19 @@ class WindowSums {
     const CappedDeque<double>& window() const { return window_; }
 
   private:
+    bool unreliable() const {
+        for (const TrackedSum& s : sums_) {
+            if (s.unreliable()) return true;
+        }
+        return false;
+    }
+
     void recompute() {
         for (TrackedSum& s : sums_) s.clear();
         window_.for_each([this](double x) {
             const auto t = terms_(x);
             for (std::size_t k = 0; k < K; ++k) sums_[k].add(t[k]);
         });
-        since_recompute_ = 0;
     }
 
     CappedDeque<double> window_;
