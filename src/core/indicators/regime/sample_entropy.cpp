@@ -1,7 +1,7 @@
 // Sample entropy: −ln(A/B), where B counts the pairs of length-m templates of
 // the window that match within r = r_factor·σ and A those of them that still
-// match one value further. O(n²·m) per update: r moves with the window's
-// deviation, so every pair is compared again.
+// match one value further. O(n²) per update: r moves with the window's
+// deviation, so every pair of values is compared again.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -32,14 +32,21 @@ class SampleEntropyFigure {
         if (variance == 0.0) return 0.0;
         const double r = std::sqrt(variance) * r_factor_;
 
+        // Pairs (i, i + d) are walked along each diagonal d with the run of
+        // consecutive close values ending at t: the pair starting at t − m + 1
+        // matches at length m when the run reaches m, and at length m + 1
+        // (starting at t − m) when it passes m. The last position of a
+        // diagonal starts no template pair of length m.
         std::uint64_t b = 0;
         std::uint64_t a = 0;
         const std::size_t templates = n - m_;
-        for (std::size_t i = 0; i < templates; ++i) {
-            for (std::size_t j = i + 1; j < templates; ++j) {
-                if (!match(i, j, r)) continue;
-                ++b;
-                if (std::fabs(x_[i + m_] - x_[j + m_]) <= r) ++a;
+        for (std::size_t d = 1; d < templates; ++d) {
+            const std::size_t end = n - d;
+            std::size_t run = 0;
+            for (std::size_t t = 0; t < end; ++t) {
+                run = std::fabs(x_[t] - x_[t + d]) <= r ? run + 1 : 0;
+                b += (t + 1 < end) & (run >= m_);
+                a += run > m_;
             }
         }
         if (b == 0) return 0.0;
@@ -48,13 +55,6 @@ class SampleEntropyFigure {
     }
 
   private:
-    bool match(std::size_t i, std::size_t j, double r) const {
-        for (std::size_t k = 0; k < m_; ++k) {
-            if (!(std::fabs(x_[i + k] - x_[j + k]) <= r)) return false;
-        }
-        return true;
-    }
-
     std::size_t m_;
     double r_factor_;
     std::vector<double> x_;  // the window, oldest first

@@ -14,8 +14,6 @@ class ShannonFigure {
   public:
     explicit ShannonFigure(std::size_t bins) : bins_(bins) {}
 
-    // Bins are tallied by sorting the n bin indices, so the cost is
-    // O(n log n) whatever the bin count.
     std::optional<double> operator()(const CappedDeque<double>& window) {
         double hi = window.front();
         double lo = hi;
@@ -30,31 +28,48 @@ class ShannonFigure {
         // nothing (the window keeps the value, as for any accepted input).
         if (!(std::isfinite(width) && width > 0.0)) return std::nullopt;
 
-        const auto last = double(bins_ - 1);
-        indices_.clear();
-        // Each index is at most bins − 1 <= MAX_PERIOD, and (x − lo)/width is
-        // finite and non-negative, so the conversion is exact.
-        window.for_each([&](double x) {
-            const double t = std::floor((x - lo) / width);
-            indices_.push_back(t >= last ? bins_ - 1 : static_cast<std::size_t>(t));
-        });
-        std::sort(indices_.begin(), indices_.end());
-
-        const auto n = double(indices_.size());
+        const auto n = double(window.size());
         double sum = 0.0;
-        for (std::size_t i = 0; i < indices_.size();) {
-            std::size_t j = i + 1;
-            while (j < indices_.size() && indices_[j] == indices_[i]) ++j;
-            const double p = double(j - i) / n;
+        const auto add = [&](std::size_t count) {
+            const double p = double(count) / n;
             sum += p * std::log2(p);
-            i = j;
+        };
+        // Up to one bin per value the bins are counted in place; with more
+        // bins than values the indices are sorted instead, so the cost never
+        // grows with the bin count. Either way the bins add in ascending order.
+        if (bins_ <= window.size()) {
+            counts_.assign(bins_, 0);
+            window.for_each([&](double x) { ++counts_[bin(x, lo, width)]; });
+            for (const std::size_t c : counts_) {
+                if (c > 0) add(c);
+            }
+        } else {
+            indices_.clear();
+            window.for_each([&](double x) { indices_.push_back(bin(x, lo, width)); });
+            std::sort(indices_.begin(), indices_.end());
+            for (std::size_t i = 0; i < indices_.size();) {
+                std::size_t j = i + 1;
+                while (j < indices_.size() && indices_[j] == indices_[i]) ++j;
+                add(j - i);
+                i = j;
+            }
         }
         return -sum;
     }
 
   private:
+    // floor((x − lo)/width), capped at bins − 1. The quotient is finite and
+    // not negative for a value of the window, and the cap keeps it below
+    // bins <= MAX_PERIOD before it becomes an integer.
+    std::size_t bin(double x, double lo, double width) const {
+        const double t = std::floor((x - lo) / width);
+        return t >= double(bins_ - 1) ? bins_ - 1 : static_cast<std::size_t>(t);
+    }
+
     std::size_t bins_;
-    std::vector<std::size_t> indices_;  // reused: grows to n once
+    // Reused from update to update; sized on the first full window.
+    std::vector<std::size_t> counts_;
+    std::vector<std::size_t> indices_;
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Calmar ratio: the window's mean return over the maximum drawdown of the
 // equity compounded from its returns. The mean comes from a running sum.
-#include <algorithm>
-
 #include "core/indicators/risk/drawdowns.hpp"
 #include "core/indicators/risk/risk.hpp"
 #include "core/indicators/risk/window_sums.hpp"
@@ -16,12 +14,9 @@ class CalmarRatio {
     std::optional<double> step(double r) {
         returns_.push(r);
         if (!returns_.full()) return std::nullopt;
-        double peak = 1.0;
-        double largest = 0.0;
-        for_each_equity(returns_.window(), [&](double, double equity) {
-            peak = std::max(peak, equity);
-            largest = std::max(largest, (peak - equity) / peak);
-        });
+        LargestDrawdown drawdown(1.0);
+        for_each_equity(returns_.window(), [&](double, double equity) { drawdown.add(equity); });
+        const double largest = drawdown.value();
         if (largest == 0.0) return 0.0;
         return returns_.sum(0) / n_ / largest;
     }

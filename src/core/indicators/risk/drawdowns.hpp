@@ -36,6 +36,41 @@ inline double window_mean(const CappedDeque<double>& window) {
     return sum / double(window.size());
 }
 
+// The largest fall of a series of levels below their running peak, as a
+// fraction of the peak; peaks that are not positive count for nothing. Under
+// one peak the fall (peak − x)/peak is largest at the lowest level, rounding
+// included (both steps are monotone in x), so one division per peak gives the
+// same maximum as one per level.
+class LargestDrawdown {
+  public:
+    explicit LargestDrawdown(double first_peak) : peak_(first_peak), low_(first_peak) {}
+
+    void add(double x) {
+        if (x > peak_) {
+            close();
+            peak_ = x;
+            low_ = x;
+        } else if (x < low_) {
+            low_ = x;
+        }
+    }
+    double value() {
+        close();
+        return largest_;
+    }
+
+  private:
+    void close() {
+        if (!(peak_ > 0.0)) return;
+        const double dd = (peak_ - low_) / peak_;
+        if (dd > largest_) largest_ = dd;
+    }
+
+    double peak_;
+    double low_;
+    double largest_ = 0.0;
+};
+
 // Drawdown episodes of a series of levels. The peak is the highest level so
 // far; an episode starts at the first level below it and ends when a level
 // reaches or exceeds it again. Its depth is (peak − lowest level)/peak,

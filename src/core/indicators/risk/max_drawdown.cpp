@@ -9,13 +9,9 @@ namespace {
 
 struct MaxDrawdown {
     double operator()(const CappedDeque<double>& levels) const {
-        double largest = 0.0;
-        for_each_under_peak(levels, [&](double peak, double x) {
-            if (!(peak > 0.0)) return;
-            const double dd = (peak - x) / peak;
-            if (dd > largest) largest = dd;
-        });
-        return largest;
+        LargestDrawdown drawdown(levels.front());
+        levels.for_each([&](double x) { drawdown.add(x); });
+        return drawdown.value();
     }
 };
 

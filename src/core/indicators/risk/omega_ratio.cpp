@@ -14,11 +14,8 @@ struct Omega {
         double gains = 0.0;
         double losses = 0.0;
         returns.for_each([&](double r) {
-            if (r > threshold) {
-                gains += r - threshold;
-            } else if (r < threshold) {
-                losses += threshold - r;
-            }
+            gains += r > threshold ? r - threshold : 0.0;
+            losses += r < threshold ? threshold - r : 0.0;
         });
         if (losses == 0.0) return gains > 0.0 ? std::numeric_limits<double>::infinity() : 1.0;
         return gains / losses;

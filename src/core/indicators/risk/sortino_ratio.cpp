@@ -16,10 +16,9 @@ struct Sortino {
         double downside = 0.0;
         returns.for_each([&](double r) {
             sum += r;
-            if (r < target) {
-                const double d = r - target;
-                downside += d * d;
-            }
+            // 0 for the other returns, which leaves the sum as it was.
+            const double d = r < target ? r - target : 0.0;
+            downside += d * d;
         });
         const auto n = double(returns.size());
         downside /= n;
