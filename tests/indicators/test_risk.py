@@ -17,25 +17,9 @@ import pytest
 
 from _zentak_core import Indicator
 
+from naive import MAX_PERIOD, TOO_LONG, per_window, quantile, refusal, run, total
+
 INF = math.inf
-MAX_PERIOD = 2**24
-TOO_LONG = "invalid period: period exceeds the maximum supported window length (see MAX_PERIOD)"
-
-
-def run(name, params, values):
-    indicator = Indicator(name, params)
-    return [indicator.update(x) for x in values]
-
-
-def windows(values, n):
-    window = deque(maxlen=n)
-    for x in values:
-        window.append(x)
-        yield list(window) if len(window) == n else None
-
-
-def per_window(figure, n):
-    return lambda values: [None if w is None else figure(w) for w in windows(values, n)]
 
 
 def returns(seed, count=240):
@@ -60,26 +44,8 @@ def levels(seed, count=240, start=100.0, step=1.0):
 # ---- references ------------------------------------------------------------------------
 
 
-def total(values):
-    s = 0.0
-    for v in values:
-        s += v
-    return s
-
-
 def mean(w):
     return total(w) / len(w)
-
-
-def quantile(sorted_values, q):
-    m = len(sorted_values)
-    if m == 1:
-        return sorted_values[0]
-    h = (m - 1) * q
-    i = math.floor(h)
-    if i >= m - 1:
-        return sorted_values[-1]
-    return sorted_values[i] + (sorted_values[i + 1] - sorted_values[i]) * (h - i)
 
 
 def sample_sd(w):
@@ -576,9 +542,7 @@ ERRORS = (
 
 @pytest.mark.parametrize("name, params, message", ERRORS, ids=[f"{e[0]}{e[1]}" for e in ERRORS])
 def test_construction_errors(name, params, message):
-    with pytest.raises(ValueError) as error:
-        Indicator(name, params)
-    assert str(error.value) == f"{name}: {message}"
+    assert refusal(name, params) == f"{name}: {message}"
 
 
 @pytest.mark.parametrize("name, params, warmup", [

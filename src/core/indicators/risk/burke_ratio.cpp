@@ -11,16 +11,10 @@ namespace {
 
 struct Burke {
     double operator()(const CappedDeque<double>& returns) const {
-        double sum = 0.0;
-        Episodes episodes(1.0);
-        for_each_equity(returns, [&](double r, double equity) {
-            sum += r;
-            episodes.add(equity);
-        });
-        episodes.finish();
-        const double squares = episodes.depth_square_sum();
+        const ReturnEpisodes r(returns);
+        const double squares = r.episodes.depth_square_sum();
         if (!(squares > 0.0)) return 0.0;
-        return sum / double(returns.size()) / std::sqrt(squares);
+        return r.mean / std::sqrt(squares);
     }
 };
 

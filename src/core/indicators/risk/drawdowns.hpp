@@ -29,13 +29,6 @@ void for_each_under_peak(const CappedDeque<double>& levels, Visit&& visit) {
     });
 }
 
-// The mean of a window, summed oldest first.
-inline double window_mean(const CappedDeque<double>& window) {
-    double sum = 0.0;
-    window.for_each([&sum](double x) { sum += x; });
-    return sum / double(window.size());
-}
-
 // The largest fall of a series of levels below their running peak, as a
 // fraction of the peak; peaks that are not positive count for nothing. Under
 // one peak the fall (peak − x)/peak is largest at the lowest level, rounding
@@ -115,6 +108,23 @@ class Episodes {
     std::size_t count_ = 0;
     double depth_sum_ = 0.0;
     double depth_square_sum_ = 0.0;
+};
+
+// The mean of a window of returns (summed oldest first) and the drawdown
+// episodes of the equity compounded from them, the peak starting at 1.0.
+struct ReturnEpisodes {
+    double mean = 0.0;
+    Episodes episodes{1.0};
+
+    explicit ReturnEpisodes(const CappedDeque<double>& returns) {
+        double sum = 0.0;
+        for_each_equity(returns, [&](double r, double equity) {
+            sum += r;
+            episodes.add(equity);
+        });
+        episodes.finish();
+        mean = sum / double(returns.size());
+    }
 };
 
 }  // namespace zentak::core::risk

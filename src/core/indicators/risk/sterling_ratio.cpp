@@ -9,17 +9,11 @@ namespace {
 
 struct Sterling {
     double operator()(const CappedDeque<double>& returns) const {
-        double sum = 0.0;
-        Episodes episodes(1.0);
-        for_each_equity(returns, [&](double r, double equity) {
-            sum += r;
-            episodes.add(equity);
-        });
-        episodes.finish();
-        if (episodes.count() == 0) return 0.0;
-        const double average = episodes.depth_sum() / double(episodes.count());
+        const ReturnEpisodes r(returns);
+        if (r.episodes.count() == 0) return 0.0;
+        const double average = r.episodes.depth_sum() / double(r.episodes.count());
         if (!(average > 0.0)) return 0.0;
-        return sum / double(returns.size()) / average;
+        return r.mean / average;
     }
 };
 
