@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/primitives/capped_deque.hpp"
@@ -43,8 +44,8 @@ class LargestDrawdown {
             close();
             peak_ = x;
             low_ = x;
-        } else if (x < low_) {
-            low_ = x;
+        } else {
+            low_ = std::min(low_, x);
         }
     }
     double value() {
