@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/indicators/regime/regime.hpp"
+#include "core/primitives/extremes.hpp"
 #include "core/primitives/window_figure.hpp"
 
 namespace zentak::core::regime {
@@ -15,12 +16,7 @@ class ShannonFigure {
     explicit ShannonFigure(std::size_t bins) : bins_(bins) {}
 
     std::optional<double> operator()(const CappedDeque<double>& window) {
-        double hi = window.front();
-        double lo = hi;
-        window.for_each([&](double x) {
-            hi = std::max(hi, x);
-            lo = std::min(lo, x);
-        });
+        const auto [lo, hi] = extremes(window);
         if (hi <= lo) return 0.0;
         const double width = (hi - lo) / double(bins_);
         // A range beyond the largest double, or a bin width that underflows
