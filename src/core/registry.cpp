@@ -11,6 +11,8 @@
 #include "core/indicators/moving_averages/moving_averages.hpp"
 #include "core/indicators/range_trend/range_trend.hpp"
 #include "core/indicators/reference/reference.hpp"
+#include "core/indicators/regime/regime.hpp"
+#include "core/indicators/risk/risk.hpp"
 #include "core/parameters.hpp"
 
 namespace zentak::core {

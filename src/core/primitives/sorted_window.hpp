@@ -19,6 +19,9 @@ class SortedWindow {
     // must hold at least one value.
     double quantile(double q) const;
 
+    // The value of rank k, 0 the smallest; k < size().
+    double kth_smallest(std::size_t k) const { return sorted_[k]; }
+
     std::size_t size() const { return sorted_.size(); }
     bool full() const { return window_.full(); }
     const std::vector<double>& sorted() const { return sorted_; }
