@@ -60,7 +60,8 @@ std::optional<std::int64_t> RecordLog::last_ts() const {
     return data_->tables.records.back().ts;
 }
 
-std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
+std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text,
+                                                        Cancellation& cancel) {
     auto data = std::make_unique<Data>();
     market::MarketTables& tables = data->tables;
     market::RecordReader reader(tables);
@@ -71,6 +72,7 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         ++line_number;
+        if (cancel.requested()) return std::unexpected(EngineError::interrupted());
         const std::string_view line = trim(text.substr(start, end - start));
         start = end + 1;
         if (line.empty()) continue;
@@ -109,6 +111,9 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
                   return tables.symbols.text(a) < tables.symbols.text(b);
               });
 
+    // A last look before the new log takes the old one's place: once it has, the
+    // load has happened.
+    if (cancel.poll_now()) return std::unexpected(EngineError::interrupted());
     const std::size_t loaded = records.size();
     data_ = std::move(data);
     return loaded;
