@@ -156,6 +156,28 @@ def test_play_limit():
     assert run(handle, cmd="seek", ts=1).startswith('{"ts":1,')
 
 
+def test_play_answer_is_held_to_its_byte_budget(monkeypatch):
+    handle = TimeMachine("{}")
+    load(handle, [trade(1, "1", symbol=s) for s in "AB"])
+    whole = run(handle, cmd="play", **{"from": 0, "to": 99, "step": 1})
+    monkeypatch.setenv("ZENTAK_ANSWER_BYTES", str(len(whole) // 2))
+    with pytest.raises(RuntimeError) as error:
+        run(handle, cmd="play", **{"from": 0, "to": 99, "step": 1})
+    assert str(error.value) == (
+        f"data: play answer would pass the budget of {len(whole) // 2} bytes; ask for fewer times "
+        "(a shorter range or a larger step), or set ZENTAK_ANSWER_BYTES")
+    # Fewer times fit, and the handle is as before.
+    assert run(handle, cmd="play", **{"from": 0, "to": 99, "step": 4}) == \
+        "[" + ",".join(run(handle, cmd="seek", ts=t) for t in range(0, 100, 4)) + "]"
+    monkeypatch.setenv("ZENTAK_ANSWER_BYTES", str(len(whole)))
+    assert run(handle, cmd="play", **{"from": 0, "to": 99, "step": 1}) == whole
+    for value in ["0", "-5", "1e9", "lots"]:
+        monkeypatch.setenv("ZENTAK_ANSWER_BYTES", value)
+        with pytest.raises(RuntimeError) as error:
+            run(handle, cmd="play", **{"from": 0, "to": 1, "step": 1})
+        assert str(error.value) == f'bad spec: ZENTAK_ANSWER_BYTES must be a whole number of bytes above 0, not "{value}"'
+
+
 SPEC = '{"book_depth":3,"tape_cap":4,"indicators":[["Sma",[3]],["Ema",[2]],["Wma",[5]],["Kama",[4,2,30]]]}'
 
 events = st.one_of(

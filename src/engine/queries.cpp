@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -86,10 +87,25 @@ struct SymbolSeries {
     std::vector<std::size_t> offsets;
 };
 
-// The bytes an entry takes in the answer besides its text: the quoted
-// symbol, the colon and a comma.
+// The bytes an entry takes in the answer besides its text: the symbol as a
+// JSON string, the colon and a comma.
 std::size_t entry_framing(std::string_view symbol) {
-    return symbol.size() + 4;
+    std::string key;
+    json::append_json_string(key, symbol);
+    return key.size() + 2;
+}
+
+// The bytes of the answer around the entries: per time {"ts":T,"symbols":{}}
+// and a comma, one comma less as the first entry of a time has none, and the
+// brackets of the list.
+std::size_t time_framing(std::span<const std::int64_t> times) {
+    std::size_t bytes = 2;
+    for (const std::int64_t t : times) {
+        char digits[24];
+        bytes += 19 + static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, t).ptr -
+                                               digits);
+    }
+    return bytes;
 }
 
 void fold_series(const TimelineSpec& spec, const RecordLog& log, market::SymbolId symbol,
@@ -119,10 +135,6 @@ void fold_series(const TimelineSpec& spec, const RecordLog& log, market::SymbolI
     }
 }
 
-// The bytes of the answer around the entries of one time: its ts, the
-// "symbols" object and the separating comma.
-constexpr std::size_t kTimeFraming = 48;
-
 // Reports at the given ascending times, each symbol folded once across all
 // of them on the worker pool. With `as_list` the reports form a JSON array.
 std::expected<std::string, EngineError> reports_at(const TimelineSpec& spec, const RecordLog& log,
@@ -131,7 +143,7 @@ std::expected<std::string, EngineError> reports_at(const TimelineSpec& spec, con
                                                    std::size_t budget) {
     if (auto valid = validate_spec(spec); !valid) return std::unexpected(std::move(valid.error()));
     QueryWork work(cancel, budget);
-    if (!work.add_bytes(2 + times.size() * kTimeFraming)) return std::unexpected(*work.take_error());
+    if (!work.add_bytes(time_framing(times))) return std::unexpected(*work.take_error());
     // Only symbols with a record at or before the last time take part.
     std::vector<market::SymbolId> symbols;
     if (!times.empty()) {
@@ -147,7 +159,7 @@ std::expected<std::string, EngineError> reports_at(const TimelineSpec& spec, con
     if (!ran) return std::unexpected(EngineError::bad_spec(std::move(ran.error())));
     if (auto error = work.take_error()) return std::unexpected(std::move(*error));
 
-    std::size_t size = 2 + times.size() * kTimeFraming;
+    std::size_t size = time_framing(times);
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         size += series[i].text.size() +
                 times.size() * entry_framing(log.tables().symbols.text(symbols[i]));
