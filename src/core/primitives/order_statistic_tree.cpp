@@ -312,38 +312,32 @@ double OrderStatisticTree::kth_smallest(std::size_t k) const noexcept {
     return from_key(leaves_[node].keys[k]);
 }
 
-std::size_t OrderStatisticTree::count_below(double x) const noexcept {
+std::size_t OrderStatisticTree::count_before(std::int64_t key, bool inclusive) const noexcept {
     if (root_ == kNone) return 0;
-    const std::int64_t key = total_order_key(x);
-    std::size_t below = 0;
+    const auto bound = [&](const std::int64_t* first, const std::int64_t* last) {
+        const auto* at = inclusive ? std::upper_bound(first, last, key)
+                                   : std::lower_bound(first, last, key);
+        return static_cast<std::uint32_t>(at - first);
+    };
+    std::size_t count = 0;
     std::uint32_t node = root_;
     for (int level = 0; level < height_; ++level) {
         const Inner& in = inners_[node];
-        // Every child before the last one whose separator is below x holds only smaller values.
-        const auto i = static_cast<std::uint32_t>(
-            std::lower_bound(in.low + 1, in.low + in.size, key) - (in.low + 1));
-        for (std::uint32_t j = 0; j < i; ++j) below += in.count[j];
+        // Every child before the one that can hold the bound holds only keys that count.
+        const std::uint32_t i = bound(in.low + 1, in.low + in.size);
+        for (std::uint32_t j = 0; j < i; ++j) count += in.count[j];
         node = in.child[i];
     }
     const Leaf& leaf = leaves_[node];
-    return below + static_cast<std::size_t>(std::lower_bound(leaf.keys, leaf.keys + leaf.size, key) -
-                                            leaf.keys);
+    return count + bound(leaf.keys, leaf.keys + leaf.size);
+}
+
+std::size_t OrderStatisticTree::count_below(double x) const noexcept {
+    return count_before(total_order_key(x), false);
 }
 
 std::size_t OrderStatisticTree::count_at_most(double x) const noexcept {
-    if (root_ == kNone) return 0;
-    const std::int64_t key = total_order_key(x);
-    std::size_t at_most = 0;
-    std::uint32_t node = root_;
-    for (int level = 0; level < height_; ++level) {
-        const Inner& in = inners_[node];
-        const std::uint32_t i = child_for(in, key);
-        for (std::uint32_t j = 0; j < i; ++j) at_most += in.count[j];
-        node = in.child[i];
-    }
-    const Leaf& leaf = leaves_[node];
-    return at_most + static_cast<std::size_t>(
-                         std::upper_bound(leaf.keys, leaf.keys + leaf.size, key) - leaf.keys);
+    return count_before(total_order_key(x), true);
 }
 
 }  // namespace zentak::core

@@ -68,6 +68,8 @@ class OrderStatisticTree {
     // node is `child`, a leaf when level is 0), merging or evening it with a neighbour.
     void rebalance(Step* path, int level) noexcept;
     std::uint32_t node_count(std::uint32_t node, bool leaf) const noexcept;
+    // Keys before `key`, or before or equal to it when `inclusive`.
+    std::size_t count_before(std::int64_t key, bool inclusive) const noexcept;
     std::int64_t node_low(std::uint32_t node, bool leaf) const noexcept;
 
     std::vector<Leaf> leaves_;
