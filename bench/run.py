@@ -29,32 +29,50 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 import generate_log  # noqa: E402
-from _zentak_core import Indicator, compute, indicator_names  # noqa: E402
+from _zentak_core import Indicator, compute, indicator_info, indicator_names  # noqa: E402
 from _zentak_timemachine import TimeMachine  # noqa: E402
 
 NOT_INSTALLED = "not installed"
 
-# Parameters of every moving average of the library, as a quant would set them.
-MOVING_AVERAGES = {
-    "Alma": (9, 0.85, 6), "Dema": (14,), "Ehma": (14,), "Ema": (14,), "Frama": (16,),
-    "GeneralizedDema": (14, 0.7), "GeometricMa": (14,), "Hma": (14,), "HoltWinters": (0.5, 0.1),
-    "Jma": (14, 0, 2), "Kama": (10, 2, 30), "McGinleyDynamic": (14,), "MedianMa": (14,),
-    "MidPoint": (14,), "SineWeightedMa": (14,), "Sma": (14,), "Smma": (14,), "T3": (5, 0.7),
-    "Tema": (14,), "Trima": (14,), "Vidya": (14, 9), "Wma": (14,), "Zlema": (14,),
+# Representative members of each family, with parameters as a quant would set them: one
+# section of per-update times through compute() per family. A family adds its entry here.
+FAMILIES = {
+    "Moving averages": {
+        "Alma": (9, 0.85, 6), "Dema": (14,), "Ehma": (14,), "Ema": (14,), "Frama": (16,),
+        "GeneralizedDema": (14, 0.7), "GeometricMa": (14,), "Hma": (14,), "HoltWinters": (0.5, 0.1),
+        "Jma": (14, 0, 2), "Kama": (10, 2, 30), "McGinleyDynamic": (14,), "MedianMa": (14,),
+        "MidPoint": (14,), "SineWeightedMa": (14,), "Sma": (14,), "Smma": (14,), "T3": (5, 0.7),
+        "Tema": (14,), "Trima": (14,), "Vidya": (14, 9), "Wma": (14,), "Zlema": (14,),
+    },
+    "Momentum oscillators": {
+        "MacdIndicator": (12, 26, 9),
+    },
 }
 
-# Our name and parameters against TA-Lib's function and arguments, where both have the indicator.
+
+class TalibPair:
+    """Our name and parameters against TA-Lib's function and arguments, where both have the
+    indicator. `inputs` names the columns TA-Lib's function takes, in its order; `outputs`
+    pairs our components with the positions of TA-Lib's results for a multi-output one."""
+
+    def __init__(self, name, params, function, kwargs, inputs=("close",), outputs=None):
+        self.name, self.params, self.function, self.kwargs = name, params, function, kwargs
+        self.inputs, self.outputs = inputs, outputs
+
+
 TALIB_PAIRS = [
-    ("Sma", (14,), "SMA", {"timeperiod": 14}),
-    ("Ema", (14,), "EMA", {"timeperiod": 14}),
-    ("Wma", (14,), "WMA", {"timeperiod": 14}),
-    ("Dema", (14,), "DEMA", {"timeperiod": 14}),
-    ("Tema", (14,), "TEMA", {"timeperiod": 14}),
-    ("T3", (5, 0.7), "T3", {"timeperiod": 5, "vfactor": 0.7}),
-    ("Trima", (14,), "TRIMA", {"timeperiod": 14}),
+    TalibPair("Sma", (14,), "SMA", {"timeperiod": 14}),
+    TalibPair("Ema", (14,), "EMA", {"timeperiod": 14}),
+    TalibPair("Wma", (14,), "WMA", {"timeperiod": 14}),
+    TalibPair("Dema", (14,), "DEMA", {"timeperiod": 14}),
+    TalibPair("Tema", (14,), "TEMA", {"timeperiod": 14}),
+    TalibPair("T3", (5, 0.7), "T3", {"timeperiod": 5, "vfactor": 0.7}),
+    TalibPair("Trima", (14,), "TRIMA", {"timeperiod": 14}),
     # TA-Lib's KAMA has fixed fast and slow periods of 2 and 30.
-    ("Kama", (10, 2, 30), "KAMA", {"timeperiod": 10}),
-    ("MidPoint", (14,), "MIDPOINT", {"timeperiod": 14}),
+    TalibPair("Kama", (10, 2, 30), "KAMA", {"timeperiod": 10}),
+    TalibPair("MidPoint", (14,), "MIDPOINT", {"timeperiod": 14}),
+    TalibPair("MacdIndicator", (12, 26, 9), "MACD", {"fastperiod": 12, "slowperiod": 26, "signalperiod": 9},
+              outputs={"macd": 0, "signal": 1, "histogram": 2}),
 ]
 
 # Why a value differs from TA-Lib's, for the names where the definitions differ.
@@ -63,6 +81,9 @@ TALIB_DIFFERENCES = {
             "oldest value of the first full window; the gap decays geometrically (below 1e-7 after "
             "about 200 inputs). On a flat window (path length zero) TA-Lib takes the efficiency "
             "ratio as 1, ours as 0, so after a run of equal closes ours moves at the slow rate.",
+    "MacdIndicator": "TA-Lib seeds both averages so that their first values fall on the same input "
+                     "(the fast one starts later), ours seeds each on its own first inputs; the gap "
+                     "decays geometrically with the fast average.",
 }
 
 
@@ -294,53 +315,112 @@ def closes(count, seed, np):
     return out
 
 
-def bench_moving_averages(table, args, series):
+def bars_around(series, seed, np):
+    """Valid bars around the closes: each opens at the previous close, its high and low a
+    little beyond both, a random volume and one-minute timestamps. Columns by name."""
     n = len(series)
+    if np is not None:
+        rng = np.random.default_rng(seed + 1)
+        opens = np.concatenate(([series[0]], series[:-1]))
+        spread = np.abs(rng.standard_normal((2, n))) * 0.0005 * series
+        return {"open": opens, "high": np.maximum(opens, series) + spread[0],
+                "low": np.minimum(opens, series) - spread[1], "close": series,
+                "volume": rng.uniform(0.0, 1000.0, n),
+                "timestamp": 1_700_000_000_000 + 60_000 * np.arange(n, dtype=np.int64)}
+    rng = random.Random(seed + 1)
+    columns = {key: array.array("d") for key in ("open", "high", "low", "volume")}
+    columns["close"], columns["timestamp"] = series, array.array("q")
+    previous = series[0]
+    for i, x in enumerate(series):
+        columns["open"].append(previous)
+        columns["high"].append(max(previous, x) * (1 + 0.0005 * rng.random()))
+        columns["low"].append(min(previous, x) * (1 - 0.0005 * rng.random()))
+        columns["volume"].append(rng.uniform(0.0, 1000.0))
+        columns["timestamp"].append(1_700_000_000_000 + 60_000 * i)
+        previous = x
+    return columns
+
+
+def compute_columns(name, params, bars):
+    """compute() with the columns the member reads: the close alone, or the whole bar."""
+    if indicator_info(name)["reads"] == "bar":
+        return compute(name, params, bars["close"], **{k: v for k, v in bars.items() if k != "close"})
+    return compute(name, params, bars["close"])
+
+
+def bench_family(table, args, title, members, bars):
+    n = len(bars["close"])
     loop_n = min(n, args.loop_values)
-    table.section(f"Moving averages: per-update time through compute() over {n:,} closes")
+    table.section(f"{title}: per-update time through compute() over {n:,} closes")
     known = set(indicator_names())
-    for name, params in MOVING_AVERAGES.items():
+    for name, params in members.items():
         label = f"{name}{params}"
         try:
             Indicator(name, params)
         except ValueError as error:
             table.row(label, "not built", "", "", None, str(error) if name in known else "")
             continue
-        t, _ = best_of(args.repeat, lambda: compute(name, params, series))
+        t, _ = best_of(args.repeat, lambda: compute_columns(name, params, bars))
+        rows = list(zip(*(bars[k][:loop_n] for k in ("open", "high", "low", "close", "volume", "timestamp"))))
 
         def python_loop():
-            update = Indicator(name, params).update
-            for x in series[:loop_n]:
-                update(x)
+            update_bar = Indicator(name, params).update_bar
+            for o, h, l, c, v, ts in rows:
+                update_bar(o, h, l, c, v, int(ts))
 
         t_loop, _ = best_of(args.repeat, python_loop)
-        table.row(label, f"{t / n * 1e9:.1f} ns", "Indicator.update in a Python loop",
+        table.row(label, f"{t / n * 1e9:.1f} ns", "Indicator.update_bar in a Python loop",
                   f"{t_loop / loop_n * 1e9:.1f} ns", (t_loop / loop_n) / (t / n))
 
 
-def bench_talib(table, args, series, np, talib, figures):
-    table.section(f"compute() against TA-Lib over {len(series):,} closes")
+def bench_update_from_python(table, args, series):
+    """The cost of one Indicator.update call from Python, the interpreter's loop included."""
+    n = min(len(series), args.loop_values)
+    values = [float(x) for x in series[:n]]
+    table.section(f"Indicator.update from Python over {n:,} closes")
+
+    def loop(update):
+        for x in values:
+            update(x)
+
+    t_empty, _ = best_of(args.repeat, lambda: loop(lambda x: None))
+    t, _ = best_of(args.repeat, lambda: loop(Indicator("Ema", [14]).update))
+    table.row("Ema(14).update", f"{t / n * 1e9:.1f} ns", "a Python function that does nothing",
+              f"{t_empty / n * 1e9:.1f} ns", t_empty / t)
+    return t / n
+
+
+def bench_talib(table, args, bars, np, talib, figures):
+    table.section(f"compute() against TA-Lib over {len(bars['close']):,} closes")
     if np is None or talib is None:
-        for name, params, function, _ in TALIB_PAIRS:
-            table.row(f"{name}{params}", "", f"TA-Lib {function}", NOT_INSTALLED, None)
+        for pair in TALIB_PAIRS:
+            table.row(f"{pair.name}{pair.params}", "", f"TA-Lib {pair.function}", NOT_INSTALLED, None)
         return
-    for name, params, function, kwargs in TALIB_PAIRS:
-        ours_t, ours = best_of(args.repeat, lambda: compute(name, params, series))
-        theirs_t, theirs = best_of(args.repeat, lambda: getattr(talib, function)(series, **kwargs))
-        ours = np.asarray(ours)
-        both = ~np.isnan(ours) & ~np.isnan(theirs)
-        difference = np.abs(ours[both] - theirs[both])
-        largest = float(difference.max()) if difference.size else 0.0
-        relative = float((difference / np.abs(theirs[both])).max()) if difference.size else 0.0
-        first_ours = int(np.argmax(~np.isnan(ours))) + 1
-        first_theirs = int(np.argmax(~np.isnan(theirs))) + 1
+    for pair in TALIB_PAIRS:
+        inputs = [np.asarray(bars[column], dtype=np.float64) for column in pair.inputs]
+        ours_t, ours = best_of(args.repeat, lambda: compute_columns(pair.name, pair.params, bars))
+        theirs_t, theirs = best_of(args.repeat, lambda: getattr(talib, pair.function)(*inputs, **pair.kwargs))
+        if pair.outputs:
+            compared = [(np.asarray(ours[component]), theirs[i]) for component, i in pair.outputs.items()]
+        else:
+            compared = [(np.asarray(ours), theirs)]
+        largest = relative = 0.0
+        for mine, other in compared:
+            both = ~np.isnan(mine) & ~np.isnan(other)
+            difference = np.abs(mine[both] - other[both])
+            if difference.size:
+                largest = max(largest, float(difference.max()))
+                relative = max(relative, float((difference / np.abs(other[both])).max()))
+        mine, other = compared[0]
+        first_ours = int(np.argmax(~np.isnan(mine))) + 1
+        first_theirs = int(np.argmax(~np.isnan(other))) + 1
         note = f"largest difference {largest:.3g} (relative {relative:.3g}); first value on input " + (
             f"{first_ours} for both" if first_ours == first_theirs else f"{first_ours} (ours), {first_theirs} (TA-Lib)")
-        if name in TALIB_DIFFERENCES:
-            note += ". " + TALIB_DIFFERENCES[name]
-        table.row(f"{name}{params}", f"{seconds(ours_t)}", f"TA-Lib {function}", seconds(theirs_t),
-                  theirs_t / ours_t, note)
-        figures[f"talib_{name}"] = ours_t / theirs_t
+        if pair.name in TALIB_DIFFERENCES:
+            note += ". " + TALIB_DIFFERENCES[pair.name]
+        table.row(f"{pair.name}{pair.params}", f"{seconds(ours_t)}", f"TA-Lib {pair.function}",
+                  seconds(theirs_t), theirs_t / ours_t, note)
+        figures[f"talib_{pair.name}"] = ours_t / theirs_t
 
 
 # ---- the report ----------------------------------------------------------------------------
@@ -364,6 +444,9 @@ def goals(figures):
     if "seek16" in figures:
         r = figures["seek16_one"] / figures["seek16"]
         out.append(("16 symbols on the pool at least 1.7x one worker", f"{r:.2f}x", r >= 1.7))
+    if "update_ns" in figures:
+        t = figures["update_ns"]
+        out.append(("Indicator.update of Ema from Python under 60 ns", f"{t:.1f} ns", t < 60))
     for name in ("Sma", "Ema"):
         if f"talib_{name}" in figures:
             r = figures[f"talib_{name}"]
@@ -422,8 +505,11 @@ def main(argv=None):
     figures["json_load_ratio"], figures["json_drop_ratio"] = (row[4] for row in table.sections[0][1][:2])
     bench_seek_and_play(table, args, figures)
     series = closes(args.closes, args.seed, peers["numpy"])
-    bench_moving_averages(table, args, series)
-    bench_talib(table, args, series, peers["numpy"], peers["talib"], figures)
+    bars = bars_around(series, args.seed, peers["numpy"])
+    for title, members in FAMILIES.items():
+        bench_family(table, args, title, members, bars)
+    figures["update_ns"] = bench_update_from_python(table, args, series) * 1e9
+    bench_talib(table, args, bars, peers["numpy"], peers["talib"], figures)
 
     goal_lines = ["### Goals", "", "| goal | measured | met |", "|---|---|---|"]
     goal_lines += [f"| {goal} | {measured} | {'yes' if met else 'no'} |" for goal, measured, met in goals(figures)]

@@ -31,8 +31,17 @@ def table_rows(text):
             if line.startswith("| ") and not line.startswith("| benchmark")]
 
 
+def bench_module():
+    spec = importlib.util.spec_from_file_location("bench_run", RUN)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+BENCH = bench_module() if RUN.exists() else None
 SECTIONS = ["Load:", "Seek at the last time", "Play of 12 times", "Report encoding", "Moving averages:",
-            "compute() against TA-Lib", "Goals"]
+            "Indicator.update from Python", "compute() against TA-Lib", "Goals"]
+FAMILY_ROWS = sum(len(members) for members in BENCH.FAMILIES.values()) if BENCH else 0
 
 
 def test_every_row_has_a_figure_and_a_ratio(tmp_path):
@@ -42,7 +51,7 @@ def test_every_row_has_a_figure_and_a_ratio(tmp_path):
     for section in SECTIONS:
         assert f"### {section}" in text
     rows = table_rows(text)
-    assert len(rows) >= 3 + 2 + 1 + 2 + 23 + 9
+    assert len(rows) >= 3 + 2 + 1 + 2 + FAMILY_ROWS + 1 + len(BENCH.TALIB_PAIRS)
     talib_missing = importlib.util.find_spec("talib") is None or importlib.util.find_spec("numpy") is None
     for what, ours, reference, figure, ratio in rows:
         if figure == "not installed":
@@ -58,8 +67,7 @@ def test_missing_peers_are_rows_of_not_installed(tmp_path):
     text = run_bench(tmp_path, "--without", "orjson", "--without", "numpy", "--without", "talib")
     rows = table_rows(text)
     assert [r[2] for r in rows if r[3] == "not installed"] == (
-        ["orjson.loads"] + [f"TA-Lib {name}" for name in
-                            ("SMA", "EMA", "WMA", "DEMA", "TEMA", "T3", "TRIMA", "KAMA", "MIDPOINT")])
+        ["orjson.loads"] + [f"TA-Lib {pair.function}" for pair in BENCH.TALIB_PAIRS])
     assert "orjson not installed" in text
-    # Without NumPy the closes come from the pure-Python walk; the moving averages still run.
-    assert sum(1 for r in rows if r[2] == "Indicator.update in a Python loop") == 23
+    # Without NumPy the closes come from the pure-Python walk; the families still run.
+    assert sum(1 for r in rows if r[2] == "Indicator.update_bar in a Python loop") == FAMILY_ROWS

@@ -13,8 +13,6 @@ namespace zentak::core {
 
 namespace {
 
-constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
-
 template <class T>
 std::optional<BatchError> length_error(const char* column,
                                        const std::optional<std::span<const T>>& values,
@@ -59,32 +57,6 @@ std::expected<void, BatchError> check_columns(const BarColumns& columns) {
         if (error) return std::unexpected(std::move(*error));
     }
     return {};
-}
-
-void run_columns(Indicator& indicator, const BarColumns& columns, std::span<double> out) {
-    const std::size_t n = columns.close.size();
-    if (out.size() != n) internal_fault("run_columns: output length differs from the close");
-    IndicatorInput input;
-
-    // The common case, a close column alone, runs in the indicator's own loop.
-    if (!columns.open && !columns.high && !columns.low && !columns.volume && !columns.timestamp &&
-        !columns.reference) {
-        indicator.update_closes(columns.close, out);
-        return;
-    }
-
-    for (std::size_t i = 0; i < n; ++i) {
-        const double x = columns.close[i];
-        input.bar.close = x;
-        input.bar.open = columns.open ? (*columns.open)[i] : x;
-        input.bar.high = columns.high ? (*columns.high)[i] : x;
-        input.bar.low = columns.low ? (*columns.low)[i] : x;
-        input.bar.volume = columns.volume ? (*columns.volume)[i] : 0.0;
-        input.bar.timestamp = columns.timestamp ? (*columns.timestamp)[i] : 0;
-        if (columns.reference) input.reference = (*columns.reference)[i];
-        const auto value = indicator.update(input);
-        out[i] = value ? *value : kNoValue;
-    }
 }
 
 }  // namespace zentak::core

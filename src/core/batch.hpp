@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs one indicator over whole columns of bars: the values it answers when
-// fed the rows one at a time, in order, as `update` would be called.
+// Running one indicator over whole columns of bars: checking the columns
+// and making room for the answers; the indicator's own update_columns does
+// the run, exactly as feeding the rows one at a time to `update`.
 
 #include <cstdint>
 #include <expected>
@@ -10,22 +11,10 @@
 #include <span>
 #include <string>
 
+#include "core/columns.hpp"
 #include "core/indicator.hpp"
 
 namespace zentak::core {
-
-// The columns of a series of bars; only the close is required. A row
-// without open, high or low takes the close for them; without volume, 0;
-// without timestamp, 0; without reference, no reference value.
-struct BarColumns {
-    std::span<const double> close;
-    std::optional<std::span<const double>> open;
-    std::optional<std::span<const double>> high;
-    std::optional<std::span<const double>> low;
-    std::optional<std::span<const double>> volume;
-    std::optional<std::span<const std::int64_t>> timestamp;
-    std::optional<std::span<const double>> reference;
-};
 
 // Why a batch run refused its columns: a given column's length differs from
 // the close's, e.g. "high has 3 values but close has 4".
@@ -48,10 +37,11 @@ ValueArray allocate_values(std::size_t n);
 // Checks that every given column is as long as the close.
 std::expected<void, BatchError> check_columns(const BarColumns& columns);
 
-// Feeds row i of `columns` to `indicator` and writes its answer to out[i],
-// NaN where it answered nothing. `out` must be as long as the close and the
-// columns must have passed check_columns. Touches no Python object, so it may
-// run without the interpreter lock.
-void run_columns(Indicator& indicator, const BarColumns& columns, std::span<double> out);
+// How many answer columns `indicator` writes: one per component of a
+// multi-output member, else one.
+inline std::size_t output_count(const Indicator& indicator) {
+    const std::size_t components = indicator.output_names().size();
+    return components > 0 ? components : 1;
+}
 
 }  // namespace zentak::core

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/candle.hpp"
+#include "core/columns.hpp"
 
 namespace zentak::core {
 
@@ -49,7 +50,8 @@ class Indicator {
     virtual ~Indicator() = default;
 
     // Consumes one input and answers the value for it, or nothing (not warm
-    // yet, or the input was refused and changed nothing).
+    // yet, or the input was refused and changed nothing). A multi-output
+    // member answers its first component.
     virtual std::optional<double> update(const IndicatorInput& input) = 0;
 
     // The named components of the last value; empty for single-output
@@ -59,22 +61,19 @@ class Indicator {
     // The accepted input (counted from 1) on which the first value is due.
     virtual std::size_t warmup_period() const = 0;
 
-    // Updates with one bar per close (open, high and low at the close, volume
-    // and timestamp 0) and writes each answer to `out`, NaN for nothing:
-    // exactly a loop of update. Members of one series override it with a
-    // loop that makes no virtual call per value.
-    virtual void update_closes(std::span<const double> closes, std::span<double> out) {
-        IndicatorInput input;
-        for (std::size_t i = 0; i < closes.size(); ++i) {
-            const double x = closes[i];
-            input.bar.open = x;
-            input.bar.high = x;
-            input.bar.low = x;
-            input.bar.close = x;
-            const auto value = update(input);
-            out[i] = value ? *value : std::numeric_limits<double>::quiet_NaN();
-        }
-    }
+    // The names of the components of a multi-output member, in the order
+    // `outputs` lists them; empty for a single-output member.
+    virtual std::span<const std::string_view> output_names() const = 0;
+
+    // An independent instance in the same state: feeding both the same inputs
+    // gives the same answers, and neither disturbs the other.
+    virtual std::unique_ptr<Indicator> clone() const = 0;
+
+    // Feeds every row of `columns` in order, exactly as a loop of `update`
+    // would, and writes each answer to row i of `out`: one column per
+    // component (one column for a single-output member), NaN where nothing
+    // was answered. Makes no virtual call per row.
+    virtual void update_columns(const BarColumns& columns, OutputColumns out) = 0;
 };
 
 }  // namespace zentak::core

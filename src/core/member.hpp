@@ -1,19 +1,32 @@
 #pragma once
 
-// The shared update rules, written once: each adapter filters the input the
-// way its kind of member needs, then hands the member only what it may use.
-// Members are plain classes with `step(...)` and `warmup()`, so they compose
-// by value without virtual calls.
+// The shared update rules, written once. A member is a plain class with
+// `step(...)` and `warmup()`; its adapter filters each input the way the
+// member's reading needs, hands the member only what it may use, keeps the
+// last components of a multi-output member, and runs whole columns in one
+// loop with the member's state in registers. Members compose by value
+// without virtual calls, and every member is copyable, so every instance is.
+//
+// A single-output member's step answers std::optional<double>. A
+// multi-output member's step answers std::optional<std::array<double, K>>,
+// all its components at once, and the member names them in
+//     static constexpr std::array<std::string_view, K> fields;
+// `update` answers the first component.
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <expected>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "core/candle.hpp"
+#include "core/columns.hpp"
 #include "core/error.hpp"
 #include "core/indicator.hpp"
 
@@ -30,112 +43,216 @@ inline bool has_fma() {
     return fma;
 }
 
-// One step of a one-series member per close, NaN where it answers nothing;
-// a non-finite close never reaches the member. The member comes in and goes
-// out by value: writes to `out` cannot touch it, so its running state stays
-// in registers across the loop.
-template <class Member>
-inline Member step_closes(Member member, std::span<const double> closes, std::span<double> out) {
-    for (std::size_t i = 0; i < closes.size(); ++i) {
-        const double x = closes[i];
-        const auto value = std::isfinite(x) ? member.step(x) : std::nullopt;
-        out[i] = value ? *value : std::numeric_limits<double>::quiet_NaN();
+// A member of one series: reads the close; a non-finite close is answered
+// with nothing and never reaches the member.
+struct ReadsClose {
+    template <class Member>
+    using Result = decltype(std::declval<Member&>().step(0.0));
+
+    template <class Member>
+    static Result<Member> step(Member& member, const IndicatorInput& input) {
+        return step_close(member, input.bar.close);
     }
-    return member;
+    template <class Member>
+    static Result<Member> step_row(Member& member, const BarColumns& columns, std::size_t i) {
+        return step_close(member, columns.close[i]);
+    }
+
+  private:
+    template <class Member>
+    static Result<Member> step_close(Member& member, double x) {
+        if (!std::isfinite(x)) return std::nullopt;
+        return member.step(x);
+    }
+};
+
+// A member of whole bars: a bar that fails validation is answered with
+// nothing and never reaches the member.
+struct ReadsBar {
+    template <class Member>
+    using Result = decltype(std::declval<Member&>().step(std::declval<const Candle&>()));
+
+    template <class Member>
+    static Result<Member> step(Member& member, const IndicatorInput& input) {
+        return step_bar(member, input.bar);
+    }
+    template <class Member>
+    static Result<Member> step_row(Member& member, const BarColumns& columns, std::size_t i) {
+        return step_bar(member, columns.bar(i));
+    }
+
+  private:
+    template <class Member>
+    static Result<Member> step_bar(Member& member, const Candle& bar) {
+        if (validate(bar)) return std::nullopt;
+        return member.step(bar);
+    }
+};
+
+// A member that reads the close together with the reference series; it is
+// answered with nothing unless both are present and finite.
+struct ReadsCloseAndReference {
+    template <class Member>
+    using Result = decltype(std::declval<Member&>().step(0.0, 0.0));
+
+    template <class Member>
+    static Result<Member> step(Member& member, const IndicatorInput& input) {
+        if (!input.reference) return std::nullopt;
+        return step_pair(member, input.bar.close, *input.reference);
+    }
+    template <class Member>
+    static Result<Member> step_row(Member& member, const BarColumns& columns, std::size_t i) {
+        if (!columns.reference) return std::nullopt;
+        return step_pair(member, columns.close[i], (*columns.reference)[i]);
+    }
+
+  private:
+    template <class Member>
+    static Result<Member> step_pair(Member& member, double x, double reference) {
+        if (!std::isfinite(x) || !std::isfinite(reference)) return std::nullopt;
+        return member.step(x, reference);
+    }
+};
+
+// The number of components a step result carries: 1 for a single value, K
+// for an array of K.
+template <class Result>
+struct Components : std::integral_constant<std::size_t, 1> {};
+template <std::size_t K>
+struct Components<std::optional<std::array<double, K>>> : std::integral_constant<std::size_t, K> {};
+
+template <class Member>
+struct RowsRun {
+    Member member;
+    std::optional<std::size_t> last_row;  // the last row that was answered
+};
+
+// One step per row, its components written to `out`, NaN where nothing was
+// answered. The member comes in and goes out by value: writes to `out`
+// cannot touch it, so its running state stays in registers across the loop.
+template <class Reads, class Member, std::size_t K>
+inline RowsRun<Member> run_rows(Member member, const BarColumns& columns,
+                                std::array<double*, K> out) {
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    std::optional<std::size_t> last_row;
+    const std::size_t n = columns.rows();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto answer = Reads::step_row(member, columns, i);
+        if constexpr (K == 1 && std::is_same_v<std::remove_cvref_t<decltype(answer)>,
+                                               std::optional<double>>) {
+            out[0][i] = answer ? *answer : none;
+        } else {
+            for (std::size_t k = 0; k < K; ++k) out[k][i] = answer ? (*answer)[k] : none;
+        }
+        if (answer) last_row = i;
+    }
+    return {std::move(member), last_row};
 }
 
 // The same loop built for processors with fused multiply-add: where a
 // member's formula says fma, it is one instruction here instead of a library
 // call. The result is the same exactly rounded value.
-template <class Member>
-__attribute__((target("fma"))) Member step_closes_fma(Member member, std::span<const double> closes,
-                                                      std::span<double> out) {
-    return step_closes(std::move(member), closes, out);
+template <class Reads, class Member, std::size_t K>
+__attribute__((target("fma"))) RowsRun<Member> run_rows_fma(Member member,
+                                                            const BarColumns& columns,
+                                                            std::array<double*, K> out) {
+    return run_rows<Reads>(std::move(member), columns, out);
 }
 
-// A member of one series: reads the close; a non-finite close is answered with
-// nothing and never reaches the member.
-template <class Member>
-class ScalarIndicator final : public Indicator {
+// The one adapter: `Reads` is what the member reads (ReadsClose, ReadsBar or
+// ReadsCloseAndReference).
+template <class Member, class Reads>
+class MemberIndicator final : public Indicator {
+    using Result = typename Reads::template Result<Member>;
+    static constexpr std::size_t K = Components<Result>::value;
+    static constexpr bool multi = !std::is_same_v<Result, std::optional<double>>;
+    using Last = std::conditional_t<multi, std::optional<std::array<double, K>>, std::nullopt_t>;
+
   public:
     template <class... Args>
-    explicit ScalarIndicator(Args&&... args) : member_(std::forward<Args>(args)...) {}
+    explicit MemberIndicator(Args&&... args) : member_(std::forward<Args>(args)...) {}
 
     std::optional<double> update(const IndicatorInput& input) override {
-        return step(input.bar.close);
-    }
-    OutputList outputs() const override { return {}; }
-    std::size_t warmup_period() const override { return member_.warmup(); }
-
-    void update_closes(std::span<const double> closes, std::span<double> out) override {
-        // Moved, so the member's buffers are not copied.
-        member_ = has_fma() ? step_closes_fma(std::move(member_), closes, out)
-                            : step_closes(std::move(member_), closes, out);
+        return answer(Reads::step(member_, input));
     }
 
-  private:
-    std::optional<double> step(double x) {
-        if (!std::isfinite(x)) return std::nullopt;
-        return member_.step(x);
-    }
-
-    Member member_;
-};
-
-// A member that reads the close together with the reference series; it is
-// answered with nothing unless both are present and finite.
-template <class Member>
-class ReferenceIndicator final : public Indicator {
-  public:
-    template <class... Args>
-    explicit ReferenceIndicator(Args&&... args) : member_(std::forward<Args>(args)...) {}
-
-    std::optional<double> update(const IndicatorInput& input) override {
-        const double x = input.bar.close;
-        if (!input.reference || !std::isfinite(x) || !std::isfinite(*input.reference)) {
-            return std::nullopt;
+    OutputList outputs() const override {
+        if constexpr (multi) {
+            if (!last_) return {};
+            OutputList list;
+            list.reserve(K);
+            for (std::size_t k = 0; k < K; ++k) list.emplace_back(Member::fields[k], (*last_)[k]);
+            return list;
+        } else {
+            return {};
         }
-        return member_.step(x, *input.reference);
     }
-    OutputList outputs() const override { return {}; }
+
     std::size_t warmup_period() const override { return member_.warmup(); }
 
-  private:
-    Member member_;
-};
-
-// A member of whole bars: a bar that fails validation is answered with nothing
-// and never reaches the member.
-template <class Member>
-class BarIndicator final : public Indicator {
-  public:
-    template <class... Args>
-    explicit BarIndicator(Args&&... args) : member_(std::forward<Args>(args)...) {}
-
-    std::optional<double> update(const IndicatorInput& input) override {
-        if (validate(input.bar)) return std::nullopt;
-        return member_.step(input.bar);
+    std::span<const std::string_view> output_names() const override {
+        if constexpr (multi) {
+            return Member::fields;
+        } else {
+            return {};
+        }
     }
-    OutputList outputs() const override { return {}; }
-    std::size_t warmup_period() const override { return member_.warmup(); }
+
+    std::unique_ptr<Indicator> clone() const override {
+        return std::make_unique<MemberIndicator>(*this);
+    }
+
+    void update_columns(const BarColumns& columns, OutputColumns out) override {
+        if (out.size() != K) internal_fault("update_columns: wrong number of output columns");
+        std::array<double*, K> columns_out;
+        for (std::size_t k = 0; k < K; ++k) {
+            if (out[k].size() != columns.rows()) {
+                internal_fault("update_columns: output length differs from the close");
+            }
+            columns_out[k] = out[k].data();
+        }
+        // Moved, so the member's buffers are not copied.
+        auto run = has_fma() ? run_rows_fma<Reads>(std::move(member_), columns, columns_out)
+                             : run_rows<Reads>(std::move(member_), columns, columns_out);
+        member_ = std::move(run.member);
+        if constexpr (multi) {
+            if (run.last_row) {
+                std::array<double, K> last;
+                for (std::size_t k = 0; k < K; ++k) last[k] = columns_out[k][*run.last_row];
+                last_ = last;
+            }
+        }
+    }
 
   private:
+    std::optional<double> answer(const Result& result) {
+        if constexpr (multi) {
+            if (!result) return std::nullopt;
+            last_ = *result;
+            return (*result)[0];
+        } else {
+            return result;
+        }
+    }
+
     Member member_;
+    [[no_unique_address]] Last last_ = Last(std::nullopt);
 };
 
 template <class Member, class... Args>
 BuildResult make_scalar(Args&&... args) {
-    return std::make_unique<ScalarIndicator<Member>>(std::forward<Args>(args)...);
+    return std::make_unique<MemberIndicator<Member, ReadsClose>>(std::forward<Args>(args)...);
 }
 
 template <class Member, class... Args>
 BuildResult make_bar(Args&&... args) {
-    return std::make_unique<BarIndicator<Member>>(std::forward<Args>(args)...);
+    return std::make_unique<MemberIndicator<Member, ReadsBar>>(std::forward<Args>(args)...);
 }
 
 template <class Member, class... Args>
 BuildResult make_with_reference(Args&&... args) {
-    return std::make_unique<ReferenceIndicator<Member>>(std::forward<Args>(args)...);
+    return std::make_unique<MemberIndicator<Member, ReadsCloseAndReference>>(
+        std::forward<Args>(args)...);
 }
 
 }  // namespace zentak::core

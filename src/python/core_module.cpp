@@ -45,6 +45,10 @@ PyObject* guarded(ModuleState* state, Body&& body) noexcept {
                                    std::forward<Body>(body));
 }
 
+PyObject* unicode(std::string_view text) {
+    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
 PyObject* float_or_none(const std::optional<double>& value) {
     if (!value) Py_RETURN_NONE;
     return PyFloat_FromDouble(*value);
@@ -66,17 +70,114 @@ bool parameter_value(PyObject* item, double& out) {
     return true;
 }
 
-// A sequence of Python numbers as the factory's positional parameters.
-bool read_params(PyObject* sequence, std::vector<double>& out) {
-    PyRef items = PyRef::steal(PySequence_Fast(sequence, "params must be a sequence of numbers"));
-    if (!items) return false;
-    const Py_ssize_t count = PySequence_Fast_GET_SIZE(items.get());
-    PyObject** item = PySequence_Fast_ITEMS(items.get());
-    out.resize(static_cast<std::size_t>(count));
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        if (!parameter_value(item[i], out[static_cast<std::size_t>(i)])) return false;
+// The parameters of a call: positional numbers, and numbers given by name.
+struct CallParameters {
+    std::vector<double> positional;
+    std::vector<std::string> names;
+    std::vector<double> named;
+
+    std::vector<core::NamedParameter> named_list() const {
+        std::vector<core::NamedParameter> list;
+        for (std::size_t i = 0; i < names.size(); ++i) list.push_back({names[i], named[i]});
+        return list;
+    }
+};
+
+// One name-value pair of a mapping or of keyword arguments.
+bool read_named(PyObject* key, PyObject* value, CallParameters& out) {
+    if (!PyUnicode_Check(key)) {
+        PyErr_Format(PyExc_TypeError, "parameter names must be str, not %.200s",
+                     Py_TYPE(key)->tp_name);
+        return false;
+    }
+    Py_ssize_t size = 0;
+    const char* text = PyUnicode_AsUTF8AndSize(key, &size);
+    if (!text) return false;
+    double number = 0.0;
+    if (!parameter_value(value, number)) return false;
+    out.names.emplace_back(text, static_cast<std::size_t>(size));
+    out.named.push_back(number);
+    return true;
+}
+
+// Reads `params`, a sequence of numbers (positional) or a mapping of names to
+// numbers, and the keyword arguments, into `out`. Reads from snapshots it
+// owns: converting an item may run Python code that changes the caller's
+// list or dict.
+bool read_params(PyObject* params, PyObject* keywords, CallParameters& out) {
+    if (params && PyMapping_Check(params) && !PySequence_Check(params)) {
+        PyRef items = PyRef::steal(PyMapping_Items(params));
+        if (!items) return false;
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(items.get()); ++i) {
+            PyObject* pair = PyList_GET_ITEM(items.get(), i);
+            if (!PyTuple_Check(pair) || PyTuple_GET_SIZE(pair) != 2) {
+                PyErr_SetString(PyExc_TypeError,
+                                "params mapping items must be (name, value) pairs");
+                return false;
+            }
+            if (!read_named(PyTuple_GET_ITEM(pair, 0), PyTuple_GET_ITEM(pair, 1), out)) {
+                return false;
+            }
+        }
+    } else if (params) {
+        PyRef items = PyRef::steal(PySequence_Tuple(params));
+        if (!items) {
+            if (PyErr_ExceptionMatches(PyExc_TypeError)) {
+                PyErr_Format(PyExc_TypeError,
+                             "params must be a sequence of numbers or a mapping of names to "
+                             "numbers, not %.200s",
+                             Py_TYPE(params)->tp_name);
+            }
+            return false;
+        }
+        const Py_ssize_t count = PyTuple_GET_SIZE(items.get());
+        out.positional.resize(static_cast<std::size_t>(count));
+        for (Py_ssize_t i = 0; i < count; ++i) {
+            if (!parameter_value(PyTuple_GET_ITEM(items.get(), i),
+                                 out.positional[static_cast<std::size_t>(i)])) {
+                return false;
+            }
+        }
+    }
+    if (keywords) {
+        PyRef snapshot = PyRef::steal(PyDict_Items(keywords));
+        if (!snapshot) return false;
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(snapshot.get()); ++i) {
+            PyObject* pair = PyList_GET_ITEM(snapshot.get(), i);
+            if (!read_named(PyTuple_GET_ITEM(pair, 0), PyTuple_GET_ITEM(pair, 1), out)) {
+                return false;
+            }
+        }
     }
     return true;
+}
+
+// Builds `name` from the parameters of a call; nullptr with ValueError or
+// TypeError set when the registry or the factory refuses.
+std::unique_ptr<core::Indicator> build_from_call(std::string_view name, const CallParameters& call,
+                                                 std::vector<double>& params) {
+    const auto named = call.named_list();
+    auto arranged = core::arrange_parameters(name, call.positional, named);
+    if (!arranged) {
+        PyErr_SetString(arranged.error().misnamed ? PyExc_TypeError : PyExc_ValueError,
+                        arranged.error().message.c_str());
+        return nullptr;
+    }
+    params = std::move(*arranged);
+    auto built = core::build(name, params);
+    if (!built) {
+        PyErr_SetString(PyExc_ValueError, built.error().printed().c_str());
+        return nullptr;
+    }
+    return std::move(*built);
+}
+
+// A str argument as UTF-8 text; nothing with the error set otherwise.
+std::optional<std::string_view> text_of(PyObject* object) {
+    Py_ssize_t size = 0;
+    const char* text = PyUnicode_AsUTF8AndSize(object, &size);
+    if (!text) return std::nullopt;
+    return std::string_view(text, static_cast<std::size_t>(size));
 }
 
 // ---- Indicator -------------------------------------------------------------
@@ -99,36 +200,69 @@ ModuleState* state_of_type(PyTypeObject* type) {
     return static_cast<ModuleState*>(PyType_GetModuleState(type));
 }
 
+// Wraps a built indicator in a new Python object of `type`.
+PyObject* wrap_built(PyTypeObject* type, std::unique_ptr<Built> built) {
+    PyRef self = PyRef::steal(type->tp_alloc(type, 0));
+    if (!self) return nullptr;
+    reinterpret_cast<IndicatorObject*>(self.get())->built = built.release();
+    return self.release();
+}
+
 PyObject* indicator_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) noexcept {
     return guarded(state_of_type(type), [&]() -> PyObject* {
+        // "name" and "params" go through the interpreter's own parser, so its
+        // messages are the standard ones; every other keyword names a
+        // parameter of the member.
+        PyRef own_keywords;
+        PyRef member_keywords;
+        if (kwargs && PyDict_GET_SIZE(kwargs) > 0) {
+            own_keywords = PyRef::steal(PyDict_New());
+            member_keywords = PyRef::steal(PyDict_Copy(kwargs));
+            if (!own_keywords || !member_keywords) return nullptr;
+            for (const char* key : {"name", "params"}) {
+                PyObject* value = PyDict_GetItemString(member_keywords.get(), key);
+                if (!value) continue;
+                if (PyDict_SetItemString(own_keywords.get(), key, value) < 0 ||
+                    PyDict_DelItemString(member_keywords.get(), key) < 0) {
+                    return nullptr;
+                }
+            }
+        }
         static const char* keywords[] = {"name", "params", nullptr};
         PyObject* name_object = nullptr;
         PyObject* params_object = nullptr;
-        if (!PyArg_ParseTupleAndKeywords(args, kwargs, "U|O:Indicator",
+        if (!PyArg_ParseTupleAndKeywords(args, own_keywords.get(), "U|O:Indicator",
                                          const_cast<char**>(keywords), &name_object,
                                          &params_object)) {
             return nullptr;
         }
-        Py_ssize_t name_size = 0;
-        const char* name_text = PyUnicode_AsUTF8AndSize(name_object, &name_size);
-        if (!name_text) return nullptr;
+        const auto name = text_of(name_object);
+        if (!name) return nullptr;
+        CallParameters call;
+        if (!read_params(params_object, member_keywords.get(), call)) return nullptr;
 
         auto built = std::make_unique<Built>();
-        built->name.assign(name_text, static_cast<std::size_t>(name_size));
-        if (params_object && !read_params(params_object, built->params)) return nullptr;
-
-        auto indicator = core::build(built->name, built->params);
-        if (!indicator) {
-            PyErr_SetString(PyExc_ValueError, indicator.error().printed().c_str());
-            return nullptr;
-        }
-        built->indicator = std::move(*indicator);
-
-        PyRef self = PyRef::steal(type->tp_alloc(type, 0));
-        if (!self) return nullptr;
-        reinterpret_cast<IndicatorObject*>(self.get())->built = built.release();
-        return self.release();
+        built->name.assign(*name);
+        built->indicator = build_from_call(*name, call, built->params);
+        if (!built->indicator) return nullptr;
+        return wrap_built(type, std::move(built));
     });
+}
+
+PyObject* indicator_copy(PyObject* self, PyObject*) noexcept {
+    return guarded(state_of_type(Py_TYPE(self)), [&]() -> PyObject* {
+        const Built& original = built_of(self);
+        auto copy = std::make_unique<Built>();
+        copy->indicator = original.indicator->clone();
+        copy->name = original.name;
+        copy->params = original.params;
+        return wrap_built(Py_TYPE(self), std::move(copy));
+    });
+}
+
+// An indicator holds no Python objects, so a deep copy is a copy.
+PyObject* indicator_deepcopy(PyObject* self, PyObject*) noexcept {
+    return indicator_copy(self, nullptr);
 }
 
 void indicator_dealloc(PyObject* self) noexcept {
@@ -144,7 +278,8 @@ std::optional<double> feed(PyObject* self, const core::IndicatorInput& input) {
 
 PyObject* indicator_update(PyObject* self, PyObject* value) noexcept {
     return guarded(state_of_type(Py_TYPE(self)), [&]() -> PyObject* {
-        const double x = PyFloat_AsDouble(value);
+        const double x =
+            PyFloat_CheckExact(value) ? PyFloat_AS_DOUBLE(value) : PyFloat_AsDouble(value);
         if (x == -1.0 && PyErr_Occurred()) return nullptr;
         core::IndicatorInput input;
         input.bar = core::Candle{0, x, x, x, x, 0.0};
@@ -220,6 +355,22 @@ PyObject* indicator_name(PyObject* self, void*) noexcept {
     return PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()));
 }
 
+// The names of the answer's components: the registry's output names.
+PyObject* indicator_output_names(PyObject* self, void*) noexcept {
+    return guarded(state_of_type(Py_TYPE(self)), [&]() -> PyObject* {
+        const auto info = core::indicator_info(built_of(self).name);
+        if (!info) return PyTuple_New(0);
+        PyRef tuple = PyRef::steal(PyTuple_New(static_cast<Py_ssize_t>(info->outputs.size())));
+        if (!tuple) return nullptr;
+        for (std::size_t i = 0; i < info->outputs.size(); ++i) {
+            PyObject* name = unicode(info->outputs[i]);
+            if (!name) return nullptr;
+            PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(i), name);
+        }
+        return tuple.release();
+    });
+}
+
 PyObject* params_tuple(const std::vector<double>& params) {
     PyRef tuple = PyRef::steal(PyTuple_New(static_cast<Py_ssize_t>(params.size())));
     if (!tuple) return nullptr;
@@ -255,6 +406,12 @@ PyMethodDef indicator_methods[] = {
      METH_FASTCALL | METH_KEYWORDS,
      "update_bar($self, open, high, low, close, volume=0.0, timestamp=0, *, reference=None)\n--\n\n"
      "Feed one bar (and optionally a value of the reference series); return the value or None."},
+    {"copy", indicator_copy, METH_NOARGS,
+     "copy($self, /)\n--\n\n"
+     "An independent indicator in the same state: feeding it does not disturb this one,\n"
+     "so a copy answers \"what if the next value were x\"."},
+    {"__copy__", indicator_copy, METH_NOARGS, nullptr},
+    {"__deepcopy__", indicator_deepcopy, METH_O, nullptr},
     {"outputs", reinterpret_cast<PyCFunction>(indicator_outputs), METH_NOARGS,
      "outputs($self, /)\n--\n\n"
      "The named components of the last value: a list of (name, value) pairs,\n"
@@ -266,12 +423,25 @@ PyGetSetDef indicator_getset[] = {
      "The input (counted from 1) on which the first value is due.", nullptr},
     {"name", indicator_name, nullptr, "The name the indicator was built from.", nullptr},
     {"params", indicator_params, nullptr, "The parameters the indicator was built from.", nullptr},
+    {"output_names", indicator_output_names, nullptr,
+     "The names of the answer's components: one for a single-output indicator (its name in\n"
+     "snake_case), the component names in order for a multi-output one.",
+     nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr}};
 
 PyType_Slot indicator_slots[] = {
-    {Py_tp_doc, const_cast<char*>("Indicator(name, params=())\n--\n\n"
-                                  "A streaming technical indicator built by name from positional "
-                                  "numeric parameters.")},
+    {Py_tp_doc,
+     const_cast<char*>(
+         "Indicator(name, params=(), **parameters)\n--\n\n"
+         "A streaming technical indicator built by name.\n\n"
+         "Parameters are positional numbers (params=[12, 26, 9]), a mapping of their names\n"
+         "(params={\"fast\": 12, ...}) or keywords (fast=12, slow=26, signal=9); see\n"
+         "indicator_info(name) for a member's parameter names.\n\n"
+         "A NaN or infinite input is skipped: it is answered with None and leaves the state\n"
+         "as it was, so the next value continues as if it had never arrived.\n\n"
+         "Raises ValueError with \"unknown indicator: <name>\" or \"<name>: <message>\" when\n"
+         "the factory refuses, and TypeError for a parameter name the member does not have\n"
+         "or a parameter given twice.")},
     {Py_tp_new, reinterpret_cast<void*>(indicator_new)},
     {Py_tp_dealloc, reinterpret_cast<void*>(indicator_dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(indicator_repr)},
@@ -497,11 +667,10 @@ PyObject* compute(PyObject* module, PyObject* args, PyObject* kwargs) noexcept {
                                          &objects[4], &objects[5], &objects[6])) {
             return nullptr;
         }
-        Py_ssize_t name_size = 0;
-        const char* name_text = PyUnicode_AsUTF8AndSize(name_object, &name_size);
-        if (!name_text) return nullptr;
-        std::vector<double> params;
-        if (!read_params(params_object, params)) return nullptr;
+        const auto name = text_of(name_object);
+        if (!name) return nullptr;
+        CallParameters call;
+        if (!read_params(params_object, nullptr, call)) return nullptr;
 
         Column columns[7];
         core::BarColumns bars;
@@ -520,21 +689,41 @@ PyObject* compute(PyObject* module, PyObject* args, PyObject* kwargs) noexcept {
             return nullptr;
         }
 
-        auto indicator =
-            core::build(std::string_view(name_text, static_cast<std::size_t>(name_size)), params);
-        if (!indicator) {
-            PyErr_SetString(PyExc_ValueError, indicator.error().printed().c_str());
-            return nullptr;
-        }
+        std::vector<double> params;
+        auto indicator = build_from_call(*name, call, params);
+        if (!indicator) return nullptr;
 
+        // Room for every answer column before the run, so the run itself
+        // allocates nothing and needs no interpreter.
         const std::size_t n = bars.close.size();
-        core::ValueArray out = core::allocate_values(n);
+        const std::size_t count = core::output_count(*indicator);
+        std::vector<core::ValueArray> answers;
+        std::vector<std::span<double>> out;
+        for (std::size_t k = 0; k < count; ++k) {
+            answers.push_back(core::allocate_values(n));
+            out.emplace_back(answers.back().get(), n);
+        }
         {
             WithoutGil unlocked;
-            core::run_columns(**indicator, bars, std::span<double>(out.get(), n));
+            indicator->update_columns(bars, out);
         }
-        return make_values(reinterpret_cast<PyTypeObject*>(state->values_type), std::move(out),
-                           static_cast<Py_ssize_t>(n));
+
+        auto* values_type = reinterpret_cast<PyTypeObject*>(state->values_type);
+        const auto names = indicator->output_names();
+        if (names.empty()) {
+            return make_values(values_type, std::move(answers[0]), static_cast<Py_ssize_t>(n));
+        }
+        PyRef by_name = PyRef::steal(PyDict_New());
+        if (!by_name) return nullptr;
+        for (std::size_t k = 0; k < count; ++k) {
+            PyRef values = PyRef::steal(
+                make_values(values_type, std::move(answers[k]), static_cast<Py_ssize_t>(n)));
+            PyRef key = PyRef::steal(unicode(names[k]));
+            if (!values || !key || PyDict_SetItem(by_name.get(), key.get(), values.get()) < 0) {
+                return nullptr;
+            }
+        }
+        return by_name.release();
     });
 }
 
@@ -560,6 +749,55 @@ PyObject* input_kind(PyObject* module, PyObject* name) noexcept {
     });
 }
 
+// A registry row as a dict of plain values.
+PyObject* info_dict(const core::IndicatorInfo& info) {
+    PyRef parameters = PyRef::steal(PyList_New(0));
+    if (!parameters) return nullptr;
+    for (const core::ParameterInfo& p : info.parameters) {
+        PyRef name = PyRef::steal(p.name.empty() ? Py_NewRef(Py_None) : unicode(p.name));
+        PyRef kind = PyRef::steal(unicode(core::param_kind_text(p.kind)));
+        if (!name || !kind) return nullptr;
+        PyRef pair = PyRef::steal(PyTuple_Pack(2, name.get(), kind.get()));
+        if (!pair || PyList_Append(parameters.get(), pair.get()) < 0) return nullptr;
+    }
+    PyRef outputs = PyRef::steal(PyList_New(0));
+    if (!outputs) return nullptr;
+    for (const std::string& output : info.outputs) {
+        PyRef name = PyRef::steal(unicode(output));
+        if (!name || PyList_Append(outputs.get(), name.get()) < 0) return nullptr;
+    }
+    PyRef kind = PyRef::steal(info.kind ? PyLong_FromLong(static_cast<long>(*info.kind))
+                                        : Py_NewRef(Py_None));
+    PyRef alias_of =
+        PyRef::steal(info.alias_of.empty() ? Py_NewRef(Py_None) : unicode(info.alias_of));
+    if (!kind || !alias_of) return nullptr;
+    return Py_BuildValue("{s:N,s:O,s:N,s:N,s:N,s:O,s:O,s:O}", "name", unicode(info.name), "kind",
+                         kind.get(), "family", unicode(info.family), "reads",
+                         unicode(core::reads_text(info.reads)), "status",
+                         unicode(core::status_text(info.status)), "alias_of", alias_of.get(),
+                         "parameters", parameters.get(), "outputs", outputs.get());
+}
+
+PyObject* indicator_info(PyObject* module, PyObject* name) noexcept {
+    return guarded(state_of_module(module), [&]() -> PyObject* {
+        if (!PyUnicode_Check(name)) {
+            PyErr_Format(PyExc_TypeError, "indicator_info() argument must be str, not %.200s",
+                         Py_TYPE(name)->tp_name);
+            return nullptr;
+        }
+        const auto text = text_of(name);
+        std::optional<core::IndicatorInfo> info;
+        if (text) info = core::indicator_info(*text);
+        if (!info) {
+            // A str that is not valid UTF-8 (lone surrogates) names nothing either.
+            PyErr_Clear();
+            PyErr_Format(PyExc_ValueError, "unknown indicator: %U", name);
+            return nullptr;
+        }
+        return info_dict(*info);
+    });
+}
+
 PyObject* indicator_names(PyObject* module, PyObject*) noexcept {
     return guarded(state_of_module(module), [&]() -> PyObject* {
         const auto names = core::indicator_names();
@@ -579,6 +817,14 @@ PyMethodDef module_methods[] = {
     {"input_kind", input_kind, METH_O,
      "input_kind(name, /)\n--\n\n"
      "The input kind (0 to 5) of an indicator name, or None for an unknown name or an alias."},
+    {"indicator_info", indicator_info, METH_O,
+     "indicator_info(name, /)\n--\n\n"
+     "What the registry knows of a name, as a dict: name, kind (0 to 5, None for an\n"
+     "alias), family, reads (\"close\", \"bar\", \"close and reference\", or a market-structure\n"
+     "input), status (\"computes\" or why not), alias_of (the target of an alias, else\n"
+     "None), parameters (a list of (name, kind) pairs, #0 first; the name is None until\n"
+     "the member is built) and outputs (the names of the answer's components).\n\n"
+     "Raises ValueError for a name the registry does not know."},
     {"indicator_names", indicator_names, METH_NOARGS,
      "indicator_names()\n--\n\nEvery indicator name the factory accepts, sorted."},
     {"compute", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(compute)),
@@ -587,13 +833,15 @@ PyMethodDef module_methods[] = {
      "        timestamp=None, reference=None)\n--\n\n"
      "Run one indicator over whole columns and return its value for every row as\n"
      "Values (float64, NaN where it answered nothing): exactly what feeding the rows\n"
-     "one at a time to Indicator(name, params).update_bar(...) answers.\n\n"
+     "one at a time to Indicator(name, params).update_bar(...) answers. A multi-output\n"
+     "indicator gives a dict of Values, one per component, keyed by output name in the\n"
+     "indicator's order. params is a sequence of numbers or a mapping of names to numbers.\n\n"
      "Columns are objects with the buffer protocol (NumPy arrays, array.array, ...),\n"
      "one-dimensional and contiguous, of float64 (timestamp: int64), all as long as\n"
      "close; they are read in place and the work runs without the interpreter lock.\n"
      "A missing open, high or low is the close; a missing volume or timestamp is 0;\n"
-     "a missing reference is no reference value. Multi-output indicators give their\n"
-     "main value, as update_bar does."},
+     "a missing reference is no reference value. A NaN or infinite row is skipped: NaN\n"
+     "out, state unchanged."},
     {nullptr, nullptr, 0, nullptr}};
 
 int module_exec(PyObject* module) noexcept {

@@ -1,19 +1,23 @@
 """One driver over every built name of the registry.
 
-For each built indicator, on seeded random series: the first value comes on the input its
-warmup_period names and every later input answers; non-finite inputs are answered with None
-and change nothing; two instances never share state; bad parameter grids give the factory's
-errors and never crash.
+For each built indicator, on seeded random bars: the first value comes on the input its
+warmup_period names and every later input answers; a multi-output member answers its first
+component and lists all of them; refused inputs are answered with None and change nothing;
+two instances never share state and a copy is independent; compute equals streaming bit for
+bit; what the registry says a member
+reads is what it reads; bad parameter grids give the factory's errors and never crash.
 """
 
+import array
+import copy
 import math
 import random
 
 import pytest
 
-from _zentak_core import Indicator, indicator_names, input_kind
+from _zentak_core import Indicator, compute, indicator_info, indicator_names
 
-from walks import random_walk
+from walks import bar_columns_with_faults, mismatches, random_bars
 
 # Valid parameters for every name whose indicator is built. A newly built name must be
 # added here (test_every_name_is_driven_or_refused says so).
@@ -31,6 +35,7 @@ BUILT = {
     "HoltWinters": (0.5, 0.3),
     "Jma": (7, 50, 2),
     "Kama": (5, 2, 30),
+    "MacdIndicator": (5, 9, 4),
     "McGinleyDynamic": (5,),
     "MedianMa": (4,),
     "MidPoint": (5,),
@@ -45,79 +50,185 @@ BUILT = {
     "Zlema": (6,),
 }
 
-# Built names that read the reference series as well as the close.
-READS_REFERENCE = {"EstimatedLeverageRatio"}
-
 # Names whose first value does not come on their declared warm-up, with the reason.
 WARMUP_EXCEPTIONS = {}
+
+# Names that may answer None after their first value on the driver's bars, with the reason
+# (a guard that answers nothing for a zero denominator, a pattern that is not always there).
+GAPS_ALLOWED = {}
 
 NOT_FINITE = [math.nan, math.inf, -math.inf]
 
 
-def feed(indicator, close, reference):
-    return indicator.update_bar(close, close, close, close, reference=reference)
+def reads(name):
+    return indicator_info(name)["reads"]
+
+
+def feed(indicator, bar, reference):
+    o, h, l, c, v, t = bar
+    return indicator.update_bar(o, h, l, c, v, t, reference=reference)
 
 
 def series(seed, count):
     rng = random.Random(seed + 1)
-    return [(x, rng.uniform(0.5, 2.0)) for x in random_walk(seed, count)]
+    return [(bar, rng.uniform(0.5, 2.0)) for bar in random_bars(seed, count)]
 
 
-def refused_kinds():
-    """Names the factory knows but refuses because their input is not provided."""
-    return {n for n in indicator_names() if input_kind(n) not in (0, None)}
+def refused_bars(bar, rng):
+    """Bars a bar member must refuse, made from a valid one."""
+    o, h, l, c, v, t = bar
+    return [
+        (o, rng.choice(NOT_FINITE), l, c, v, t),
+        (o, h, l, c, rng.choice(NOT_FINITE), t),
+        (o, h, l, c, -1.0, t),
+        (o, l - 1.0, l, c, v, t),  # high below the low
+        (h + 1.0, h, l, c, v, t),  # open above the high
+        (o, h, l, l - 1.0, v, t),  # close below the low
+    ]
+
+
+def refused_inputs(name, bar, reference, rng):
+    """(bar, reference) inputs that `name` must answer with None, changing nothing."""
+    o, h, l, c, v, t = bar
+    bad_close = rng.choice(NOT_FINITE)
+    inputs = [((bad_close, bad_close, bad_close, bad_close, v, t), reference)]
+    if reads(name) == "bar":
+        inputs += [(b, reference) for b in refused_bars(bar, rng)]
+    if reads(name) == "close and reference":
+        inputs += [(bar, rng.choice(NOT_FINITE)), (bar, None)]
+    return inputs
+
+
+def answers_of(indicator, inputs):
+    return [feed(indicator, bar, reference) for bar, reference in inputs]
 
 
 @pytest.mark.parametrize("name", sorted(BUILT))
 def test_first_value_on_declared_warmup_and_every_input_after(name):
     indicator = Indicator(name, BUILT[name])
     warmup = indicator.warmup_period
-    answers = [feed(indicator, x, r) for x, r in series(1, 3 * warmup + 40)]
+    answers = answers_of(indicator, series(1, 3 * warmup + 40))
     first = next(i for i, a in enumerate(answers, 1) if a is not None)
     assert first == WARMUP_EXCEPTIONS.get(name, warmup)
-    assert all(a is not None and math.isfinite(a) for a in answers[first - 1 :])
-    assert indicator.outputs() == []
+    later = answers[first - 1 :]
+    if name not in GAPS_ALLOWED:
+        assert all(a is not None for a in later)
+    assert all(math.isfinite(a) for a in later if a is not None)
 
 
 @pytest.mark.parametrize("name", sorted(BUILT))
-def test_non_finite_inputs_change_nothing_and_instances_are_independent(name):
+def test_outputs_name_every_component_and_update_answers_the_first(name):
+    indicator = Indicator(name, BUILT[name])
+    info = indicator_info(name)
+    assert info["status"] == "computes"
+    assert indicator.output_names == tuple(info["outputs"])
+    multi = len(info["outputs"]) > 1
+    assert indicator.outputs() == []
+    for bar, reference in series(6, 3 * indicator.warmup_period + 20):
+        answer = feed(indicator, bar, reference)
+        outputs = indicator.outputs()
+        if not multi:
+            assert outputs == []
+        elif answer is not None:
+            assert [field for field, _ in outputs] == info["outputs"]
+            assert outputs[0][1] == answer
+
+
+@pytest.mark.parametrize("name", sorted(BUILT))
+def test_refused_inputs_change_nothing_and_instances_are_independent(name):
     clean, dirty = Indicator(name, BUILT[name]), Indicator(name, BUILT[name])
-    reads_reference = name in READS_REFERENCE
     rng = random.Random(3)
-    for x, r in series(2, 200):
+    for bar, reference in series(2, 200):
         # Interleaved on purpose: the two instances must not share anything.
         while rng.random() < 0.2:
-            assert feed(dirty, rng.choice(NOT_FINITE), r) is None
-            if reads_reference:
-                assert feed(dirty, x, rng.choice(NOT_FINITE)) is None
-                assert feed(dirty, x, None) is None
-        assert feed(clean, x, r) == feed(dirty, x, r)
+            for bad_bar, bad_reference in refused_inputs(name, bar, reference, rng):
+                assert feed(dirty, bad_bar, bad_reference) is None
+        assert feed(clean, bar, reference) == feed(dirty, bar, reference)
+        assert clean.outputs() == dirty.outputs()
 
 
-def reference_free_answers(name, closes):
-    indicator = Indicator(name, BUILT[name])
-    return [indicator.update(x) for x in closes]
+@pytest.mark.parametrize("name", sorted(BUILT))
+@pytest.mark.parametrize("make_copy", [Indicator.copy, copy.copy, copy.deepcopy], ids=["copy", "copy.copy", "deepcopy"])
+def test_a_copy_continues_alone_from_the_same_state(name, make_copy):
+    original = Indicator(name, BUILT[name])
+    inputs = series(7, 2 * original.warmup_period + 60)
+    half = len(inputs) // 2
+    answers_of(original, inputs[:half])
+    duplicate = make_copy(original)
+    assert (duplicate.name, duplicate.params, duplicate.warmup_period) == (original.name, original.params, original.warmup_period)
+    # The copy runs ahead first: the original must be untouched by it.
+    from_copy = answers_of(duplicate, inputs[half:])
+    from_original = answers_of(original, inputs[half:])
+    assert from_copy == from_original
+    assert duplicate.outputs() == original.outputs()
 
 
-@pytest.mark.parametrize("name", sorted(set(BUILT) - READS_REFERENCE))
-def test_update_reads_the_close_alone(name):
-    closes = random_walk(4, 80)
-    by_bar = Indicator(name, BUILT[name])
-    assert reference_free_answers(name, closes) == [
-        by_bar.update_bar(x + 1.0, x + 2.0, x - 2.0, x, 1000.0, 1_700_000_000_000) for x in closes
-    ]
+def streamed_components(indicator, feed_one, rows):
+    """Each row's answer from `feed_one`, and each component of a multi-output member
+    (its outputs() after a row it answered, None otherwise), keyed by output name."""
+    answers, components = [], {name: [] for name in indicator.output_names}
+    for row in rows:
+        answer = feed_one(row)
+        answers.append(answer)
+        outputs = dict(indicator.outputs())
+        for name in components:
+            components[name].append(outputs[name] if answer is not None and outputs else None)
+    return answers, components
+
+
+def assert_batch_matches(batch, answers, components):
+    if isinstance(batch, dict):
+        assert list(batch) == list(components)
+        for name, values in batch.items():
+            assert len(values) == len(answers)
+            assert mismatches(components[name], values) == [], name
+        batch = next(iter(batch.values()))
+    assert len(batch) == len(answers)
+    assert mismatches(answers, batch) == []
+
+
+@pytest.mark.parametrize("name, params", sorted(BUILT.items()), ids=sorted(BUILT))
+def test_batch_equals_streaming_bit_for_bit(name, params):
+    columns = bar_columns_with_faults(seed=len(name), count=600)
+    buffers = {key: array.array("q" if key == "timestamp" else "d", values) for key, values in columns.items()}
+
+    indicator = Indicator(name, params)
+    rows = zip(*(columns[k] for k in ("open", "high", "low", "close", "volume", "timestamp", "reference")))
+    answers, components = streamed_components(
+        indicator, lambda row: indicator.update_bar(*row[:6], reference=row[6]), rows)
+    assert_batch_matches(compute(name, params, buffers.pop("close"), **buffers), answers, components)
+
+    # A close column alone is fed as update(value) feeds it.
+    indicator = Indicator(name, params)
+    answers, components = streamed_components(indicator, indicator.update, columns["close"])
+    assert_batch_matches(compute(name, params, array.array("d", columns["close"])), answers, components)
+
+
+@pytest.mark.parametrize("name", sorted(n for n in BUILT if reads(n) == "close"))
+def test_a_close_reader_reads_the_close_alone(name):
+    bars = random_bars(4, 80)
+    by_close, by_bar = Indicator(name, BUILT[name]), Indicator(name, BUILT[name])
+    assert [by_close.update(bar[3]) for bar in bars] == [feed(by_bar, bar, 1.0) for bar in bars]
 
 
 @pytest.mark.parametrize("name", sorted(BUILT))
 @pytest.mark.parametrize("scale", [1e-300, 1e150, 1e300, -1e300])
 def test_extreme_magnitudes_never_fail(name, scale):
     indicator = Indicator(name, BUILT[name])
-    for x in random_walk(5, 60):
-        answer = feed(indicator, x * scale, 1.0)
+    for o, h, l, c, v, t in random_bars(5, 60):
+        prices = sorted((o * scale, h * scale, l * scale, c * scale))
+        low, high = prices[0], prices[-1]
+        bar = (o * scale, high, low, c * scale, v, t)
+        answer = feed(indicator, bar, 1.0)
         assert answer is None or isinstance(answer, float)
 
 
 BAD_VALUES = [math.nan, math.inf, -math.inf, -1.0, -0.0, 0.0, 0.5, 1.5, 1e-300, 1e300, 2.0**64 + 4096, 10**400]
+
+
+def refused_kinds():
+    """Names the factory knows but refuses because their input is not provided."""
+    return {n for n in indicator_names() if indicator_info(n)["status"].startswith("needs")}
 
 
 @pytest.mark.parametrize("name", sorted(BUILT) + sorted(refused_kinds()))
@@ -130,21 +241,22 @@ def test_bad_parameter_grids_give_factory_errors(name):
         except ValueError as error:
             assert str(error).startswith(f"{name}: "), (params, str(error))
         else:
-            for x in (1.0, 2.0, 3.0):
-                answer = feed(indicator, x, 1.0)
+            for bar in random_bars(8, 3):
+                answer = feed(indicator, bar, 1.0)
                 assert answer is None or isinstance(answer, float)
 
 
 def test_every_name_is_driven_or_refused():
     for name in indicator_names():
+        info = indicator_info(name)
+        if info["alias_of"] is not None:
+            continue
+        assert (name in BUILT) == (info["status"] == "computes"), name
         if name in BUILT:
             continue
-        try:
+        with pytest.raises(ValueError) as error:
             Indicator(name, [2.0] * 9)
-        except ValueError as error:
-            message = str(error)
-        else:
-            pytest.fail(f"{name} builds but the driver does not cover it")
+        message = str(error.value)
         assert message == f"unknown indicator: {name}" or message.endswith(
             "an input this library does not provide yet"
         ), message
