@@ -102,8 +102,8 @@ std::size_t time_framing(std::span<const std::int64_t> times) {
     std::size_t bytes = 2;
     for (const std::int64_t t : times) {
         char digits[24];
-        bytes += 19 + static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, t).ptr -
-                                               digits);
+        const char* end = std::to_chars(digits, digits + sizeof digits, t).ptr;
+        bytes += 19 + static_cast<std::size_t>(end - digits);
     }
     return bytes;
 }

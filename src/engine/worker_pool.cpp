@@ -99,7 +99,8 @@ class WorkerPool {
         wake_.notify_all();
         take_items();
         std::unique_lock lock(mutex_);
-        while (!done_.wait_for(lock, Cancellation::kPollInterval, [this] { return active_ == 0; })) {
+        const auto all_done = [this] { return active_ == 0; };
+        while (!done_.wait_for(lock, Cancellation::kPollInterval, all_done)) {
             // The poll may run code of the caller's: not under the pool's lock.
             lock.unlock();
             cancel.poll_now();
@@ -192,7 +193,9 @@ std::expected<void, std::string> parallel_for(std::size_t count,
                                               Cancellation& cancel) {
     const auto workers = shared_pool();
     if (!workers) return std::unexpected(workers.error());
-    if (count > 1 && !in_loop && (*workers)->threads() > 1 && (*workers)->run(count, body, cancel)) {
+    WorkerPool& pool_of_threads = **workers;
+    if (count > 1 && !in_loop && pool_of_threads.threads() > 1 &&
+        pool_of_threads.run(count, body, cancel)) {
         return {};
     }
     for (std::size_t i = 0; i < count; ++i) body(i);

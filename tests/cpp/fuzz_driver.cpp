@@ -94,8 +94,9 @@ void run_decimal(std::string_view input) {
 
 constexpr std::string_view kTokens[] = {
     "0", "-0", "1e308", "1e-400", "-1e309", "18446744073709551616", "9223372036854775808",
-    "79228162514264337593543950335", "79228162514264337593543950336", "0.0000000000000000000000000001",
-    "1.5", ".", "e", "E-", "+", "-", "\"", "\\", "\\u0000", "\\ud800", "\\udc00", "{", "}", "[", "]",
+    "79228162514264337593543950335", "79228162514264337593543950336",
+    "0.0000000000000000000000000001", "1.5", ".", "e", "E-", "+", "-", "\"", "\\", "\\u0000",
+    "\\ud800", "\\udc00", "{", "}", "[", "]",
     ",", ":", "null", "true", "false", " ", "\n", "\xc3\xa9", "\xff", "\xe2\x80\xa8",
     "\"kind\":\"market\"", "\"kind\":\"funding\"", "\"type\":\"trade\"", "\"type\":\"book_delta\"",
     "\"cmd\":\"play\"", "\"cmd\":\"seek\"", "\"cmd\":\"load\"", "\"from\":", "\"to\":", "\"step\":",
@@ -152,7 +153,8 @@ class Mutator {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: fuzz_driver spec|command|record|decimal SECONDS SEED_FILE...\n");
+        std::fprintf(stderr,
+                     "usage: fuzz_driver spec|command|record|decimal SECONDS SEED_FILE...\n");
         return 2;
     }
     current_target = argv[1];

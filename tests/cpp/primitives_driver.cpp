@@ -115,9 +115,13 @@ std::string check_sorted(std::size_t n, int distinct, std::size_t count) {
         // Every rank on small windows, a sample on large ones.
         const std::size_t stride = sorted.size() < 64 ? 1 : sorted.size() / 16 + 1;
         for (std::size_t k = 0; k < sorted.size(); k += stride) {
-            if (!same_bits(window.kth_smallest(k), sorted[k])) return "rank " + std::to_string(k) + at;
+            if (!same_bits(window.kth_smallest(k), sorted[k])) {
+                return "rank " + std::to_string(k) + at;
+            }
         }
-        if (!same_bits(window.kth_smallest(sorted.size() - 1), sorted.back())) return "largest" + at;
+        if (!same_bits(window.kth_smallest(sorted.size() - 1), sorted.back())) {
+            return "largest" + at;
+        }
         for (const double q : {0.0, 0.25, 0.5, 0.9, 1.0}) {
             const std::size_t m = sorted.size();
             const double h = double(m - 1) * q;
@@ -189,34 +193,35 @@ Answer answer(std::optional<double> v) {
 
 void check_faults() {
     const auto values = draw(400, 7, 20);
-    report("faults SortedWindow", check_strong(SortedWindow(150), values, [](auto& w, double x) {
-               w.update(x);
-               return Answer{w.quantile(0.5), w.quantile(0.1), double(w.size())};
-           }));
-    // Falling values keep every entry, so the queue grows to its period.
+    // Falling values keep every entry of a maximum queue, so it grows to its period.
     std::vector<double> falling(values.size());
     for (std::size_t i = 0; i < falling.size(); ++i) falling[i] = 1000.0 - double(i % 150);
-    report("faults MaxQueue", check_strong(MaxQueue(100), falling, [](auto& q, double x) {
-               return Answer{q.update(x)};
-           }));
-    report("faults CappedDeque", check_strong(CappedDeque<double>(100), values, [](auto& d, double x) {
-               const auto evicted = d.push(x);
-               return Answer{evicted ? *evicted : NAN, double(d.size())};
-           }));
-    report("faults WeightedRing", check_strong(WeightedRing(100), values, [](auto& r, double x) {
-               return answer(r.update(x));
-           }));
-    report("faults RingSma", check_strong(RingSma(100), values, [](auto& r, double x) {
-               return answer(r.update(x));
-           }));
-    report("faults MomentWindow", check_strong(MomentWindow(100), values, [](auto& m, double x) {
-               return Answer{double(m.update(x)), m.variance()};
-           }));
-    report("faults RegressionWindow", check_strong(RegressionWindow(100), values, [](auto& r, double x) {
-               const bool full = r.update(x);
-               return Answer{double(full), full ? r.slope() : 0.0,
-                                          full ? r.intercept() : 0.0};
-           }));
+
+    const auto sorted = [](SortedWindow& w, double x) {
+        w.update(x);
+        return Answer{w.quantile(0.5), w.quantile(0.1), double(w.size())};
+    };
+    const auto maximum = [](MaxQueue& q, double x) { return Answer{q.update(x)}; };
+    const auto deque = [](CappedDeque<double>& d, double x) {
+        const auto evicted = d.push(x);
+        return Answer{evicted ? *evicted : NAN, double(d.size())};
+    };
+    const auto weighted = [](WeightedRing& r, double x) { return answer(r.update(x)); };
+    const auto mean = [](RingSma& r, double x) { return answer(r.update(x)); };
+    const auto moments = [](MomentWindow& m, double x) {
+        return Answer{double(m.update(x)), m.variance()};
+    };
+    const auto regression = [](RegressionWindow& r, double x) {
+        const bool full = r.update(x);
+        return Answer{double(full), full ? r.slope() : 0.0, full ? r.intercept() : 0.0};
+    };
+    report("faults SortedWindow", check_strong(SortedWindow(150), values, sorted));
+    report("faults MaxQueue", check_strong(MaxQueue(100), falling, maximum));
+    report("faults CappedDeque", check_strong(CappedDeque<double>(100), values, deque));
+    report("faults WeightedRing", check_strong(WeightedRing(100), values, weighted));
+    report("faults RingSma", check_strong(RingSma(100), values, mean));
+    report("faults MomentWindow", check_strong(MomentWindow(100), values, moments));
+    report("faults RegressionWindow", check_strong(RegressionWindow(100), values, regression));
 }
 
 }  // namespace

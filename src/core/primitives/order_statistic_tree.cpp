@@ -32,6 +32,13 @@ std::uint32_t child_for(const Inner& in, std::int64_t key) {
                                       (in.low + 1));
 }
 
+// The position of the first key not less than `key` in a leaf.
+template <class Leaf>
+std::uint32_t first_not_below(const Leaf& leaf, std::int64_t key) {
+    return static_cast<std::uint32_t>(std::lower_bound(leaf.keys, leaf.keys + leaf.size, key) -
+                                      leaf.keys);
+}
+
 template <class T>
 void insert_at(T* items, std::uint32_t size, std::uint32_t at, T value) {
     std::copy_backward(items + at, items + size, items + size + 1);
@@ -126,8 +133,7 @@ void OrderStatisticTree::insert(double x) noexcept {
     }
     ++size_;
     Leaf& leaf = leaves_[node];
-    const auto pos =
-        static_cast<std::uint32_t>(std::lower_bound(leaf.keys, leaf.keys + leaf.size, key) - leaf.keys);
+    const std::uint32_t pos = first_not_below(leaf, key);
     if (leaf.size < kLeafCapacity) {
         insert_at(leaf.keys, leaf.size++, pos, key);
         return;
@@ -205,14 +211,15 @@ void OrderStatisticTree::erase(double x) noexcept {
         node = in.child[path[level].index];
     }
     Leaf& leaf = leaves_[node];
-    const auto pos =
-        static_cast<std::uint32_t>(std::lower_bound(leaf.keys, leaf.keys + leaf.size, key) - leaf.keys);
+    const std::uint32_t pos = first_not_below(leaf, key);
     if (pos == leaf.size || leaf.keys[pos] != key) {
         internal_fault("sorted window lost track of its oldest value");
     }
     erase_at(leaf.keys, leaf.size--, pos);
     --size_;
-    for (int level = 0; level < height_; ++level) --inners_[path[level].node].count[path[level].index];
+    for (int level = 0; level < height_; ++level) {
+        --inners_[path[level].node].count[path[level].index];
+    }
     if (pos == 0 && leaf.size > 0) {
         // The leaf's smallest key changed: so did that of every subtree it is leftmost in.
         for (int level = height_ - 1; level >= 0; --level) {
