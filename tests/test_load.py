@@ -73,3 +73,14 @@ def test_records_are_sorted_stably_and_failed_loads_change_nothing():
     assert command(handle, cmd="load", data="") == '{"first_ts":null,"last_ts":null,"loaded":0,"ok":true}'
     with pytest.raises(RuntimeError, match="^data: no data loaded; call load first$"):
         command(handle, cmd="seek", ts=200)
+
+
+def test_long_unsorted_log_sorts_stably():
+    # Long enough that the sort works in runs merged together; few distinct ts, so runs of equal
+    # ts cross every merge.
+    count = 200_000
+    times = [(i * 7919) % 997 for i in range(count)]
+    handle = TimeMachine(json.dumps({"tape_cap": count}))
+    command(handle, cmd="load", data="\n".join(trade(t, timestamp=i) for i, t in enumerate(times)))
+    tape = json.loads(command(handle, cmd="seek", ts=10**6))["symbols"]["S"]["tape"]
+    assert [t["ts"] for t in reversed(tape)] == sorted(range(count), key=lambda i: times[i])

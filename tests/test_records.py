@@ -201,6 +201,29 @@ def test_duplicate_keys_inside_a_feed_are_refused():
     assert load_error(line) == f"parse: line 1: duplicate field `free` at line 1 column {len(line)}"
 
 
+def test_json_integers_beyond_64_bits_are_exact_decimals():
+    def row(price, quantity):
+        return market(**{**TRADE, "price": 1, "quantity": 1}).replace(
+            '"price": 1, "quantity": 1', f'"price": {price}, "quantity": {quantity}')
+
+    top = 2**96 - 1
+    handle, _ = load("\n".join([row(10**20 + 1, 1), row(10**20 + 2, 1), row(1, top), row(-(2**64) - 5, 1)]))
+    footprint = entry(handle)["footprint"]
+    # Two prices one apart stay two rows; 2^96 - 1 is in range.
+    assert [r[0] for r in footprint] == [1e20, 1e20, 1.0, -1.8446744073709552e19]
+    assert footprint[2] == [1.0, float(top), 0.0]
+
+    book = json.dumps({"ts": 1, "symbol": "S", "feed": {"kind": "market", "type": "book_snapshot", "symbol": PAIR,
+                                                         "last_update_id": 1, "bids": [["B", 1]], "asks": [["A", 1]],
+                                                         "timestamp": 1}})
+    handle, _ = load(book.replace('"B"', str(2**64 + 1)).replace('"A"', str(2**64 + 3)))
+    assert entry(handle)["book"]["spread"] == 2.0
+    # One past the range is refused.
+    message = load_error(row(2**96, 1))
+    assert message.startswith("parse: line 1: invalid value: ")
+    assert "expected a Decimal type representing a fixed-point number at line 1" in message
+
+
 @pytest.mark.parametrize(
     "text",
     ["\x00", '{"ts":1,"symbol":"\x00"', '{"ts":1,"symbol":"\\ud800"}', "[" * 100_000,

@@ -48,6 +48,28 @@ std::string_view trim(std::string_view line) {
     return line;
 }
 
+// Sorts by ts, equal ts in line order, in pieces of a few milliseconds with a
+// look at `cancel` between them: sorted runs, then merges of neighbouring
+// runs. False when `cancel` asked to stop.
+bool sort_by_ts(std::vector<market::Record>& records, Cancellation& cancel) {
+    const auto by_ts = [](const market::Record& a, const market::Record& b) { return a.ts < b.ts; };
+    if (std::is_sorted(records.begin(), records.end(), by_ts)) return true;
+    constexpr std::size_t kRun = std::size_t{1} << 16;
+    const std::size_t n = records.size();
+    const auto at = [&](std::size_t i) { return records.begin() + static_cast<std::ptrdiff_t>(i); };
+    for (std::size_t begin = 0; begin < n; begin += kRun) {
+        if (cancel.poll_now()) return false;
+        std::stable_sort(at(begin), at(std::min(begin + kRun, n)), by_ts);
+    }
+    for (std::size_t width = kRun; width < n; width *= 2) {
+        for (std::size_t low = 0; low + width < n; low += 2 * width) {
+            if (cancel.poll_now()) return false;
+            std::inplace_merge(at(low), at(low + width), at(std::min(low + 2 * width, n)), by_ts);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> RecordLog::first_ts() const {
@@ -60,7 +82,8 @@ std::optional<std::int64_t> RecordLog::last_ts() const {
     return data_->tables.records.back().ts;
 }
 
-std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
+std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text,
+                                                        Cancellation& cancel) {
     auto data = std::make_unique<Data>();
     market::MarketTables& tables = data->tables;
     market::RecordReader reader(tables);
@@ -71,6 +94,7 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         ++line_number;
+        if (cancel.requested()) return std::unexpected(EngineError::interrupted());
         const std::string_view line = trim(text.substr(start, end - start));
         start = end + 1;
         if (line.empty()) continue;
@@ -87,10 +111,7 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
     }
 
     auto& records = tables.records;
-    const auto by_ts = [](const market::Record& a, const market::Record& b) { return a.ts < b.ts; };
-    if (!std::is_sorted(records.begin(), records.end(), by_ts)) {
-        std::stable_sort(records.begin(), records.end(), by_ts);
-    }
+    if (!sort_by_ts(records, cancel)) return std::unexpected(EngineError::interrupted());
     records.shrink_to_fit();
 
     const std::size_t symbol_count = tables.symbols.size();
@@ -109,6 +130,9 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
                   return tables.symbols.text(a) < tables.symbols.text(b);
               });
 
+    // A last look before the new log takes the old one's place: once it has, the
+    // load has happened.
+    if (cancel.poll_now()) return std::unexpected(EngineError::interrupted());
     const std::size_t loaded = records.size();
     data_ = std::move(data);
     return loaded;

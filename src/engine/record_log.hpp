@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/cancellation.hpp"
 #include "engine/engine_error.hpp"
 #include "market/market_tables.hpp"
 
@@ -18,8 +19,9 @@ namespace zentak::engine {
 // order), with each symbol's records indexed for folding.
 class RecordLog {
   public:
-    // Parses every line; replaces the log only when all of them parsed.
-    std::expected<std::size_t, EngineError> load(std::string_view text);
+    // Parses every line; replaces the log only when all of them parsed and
+    // `cancel` did not ask to stop.
+    std::expected<std::size_t, EngineError> load(std::string_view text, Cancellation& cancel);
 
     bool empty() const { return size() == 0; }
     std::size_t size() const { return data_ ? data_->tables.records.size() : 0; }

@@ -44,7 +44,8 @@ std::expected<TimeMachine, EngineError> TimeMachine::create(std::string_view spe
     return TimeMachine(std::move(*spec));
 }
 
-std::expected<std::string, EngineError> TimeMachine::command(std::string_view cmd_json) {
+std::expected<std::string, EngineError> TimeMachine::command(std::string_view cmd_json,
+                                                             Cancellation& cancel) {
     json::Reader reader(cmd_json);
     json::Value command;
     if (!json::read_document(reader, command)) {
@@ -62,7 +63,7 @@ std::expected<std::string, EngineError> TimeMachine::command(std::string_view cm
         if (data == nullptr || data->kind() != json::ValueKind::String) {
             return std::unexpected(EngineError::bad_spec("load requires a \"data\" JSONL string"));
         }
-        auto loaded = log_.load(data->string());
+        auto loaded = log_.load(data->string(), cancel);
         if (!loaded) return std::unexpected(std::move(loaded.error()));
         // Keys in ascending byte order.
         std::string out = "{\"first_ts\":";
@@ -77,7 +78,7 @@ std::expected<std::string, EngineError> TimeMachine::command(std::string_view cm
     if (name == "seek" || name == "state_at") {
         const auto ts = integer_argument(command, "ts");
         if (!ts) return std::unexpected(EngineError::bad_spec("seek requires an integer \"ts\""));
-        return report_at(spec_, log_, *ts);
+        return report_at(spec_, log_, *ts, cancel);
     }
     if (name == "play") {
         std::int64_t args[3];
@@ -90,7 +91,7 @@ std::expected<std::string, EngineError> TimeMachine::command(std::string_view cm
             }
             args[i] = *value;
         }
-        return play(spec_, log_, args[0], args[1], args[2]);
+        return play(spec_, log_, args[0], args[1], args[2], cancel);
     }
     if (name == "version") {
         std::string out = "{\"version\":";

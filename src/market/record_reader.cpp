@@ -142,11 +142,14 @@ class RecordReader::Impl {
             case json::Number::Kind::Signed: out = Decimal::from_int(n.i); return true;
             case json::Number::Kind::Float: break;
         }
-        if (auto direct = short_fraction_decimal(n.text)) {
-            out = *direct;
+        // An integer beyond 64 bits has no fraction or exponent: its digits are
+        // read exactly, never through a double.
+        const bool integer = n.text.find_first_of(".eE") == std::string_view::npos;
+        if (auto exact = integer ? Decimal::parse_plain(n.text) : short_fraction_decimal(n.text)) {
+            out = *exact;
             return true;
         }
-        if (auto converted = Decimal::from_double_shortest(n.f)) {
+        if (auto converted = integer ? std::nullopt : Decimal::from_double_shortest(n.f)) {
             out = *converted;
             return true;
         }

@@ -130,8 +130,16 @@ PyObject* time_machine_command(PyObject* self, PyObject* args, PyObject* kwargs)
 
         std::string_view cmd_json;
         if (!utf8_argument(cmd_object, "command", "cmd_json", cmd_json)) return nullptr;
-        auto response = handle->engine->command(cmd_json);
+        // The command holds the interpreter lock, so it may run the signal
+        // handlers itself: a KeyboardInterrupt (or whatever a handler raises)
+        // stops it between chunks of work.
+        zentak::engine::Cancellation cancel([] { return PyErr_CheckSignals() != 0; });
+        auto response = handle->engine->command(cmd_json, cancel);
         if (!response) {
+            // Interrupted: the handler's exception is already set.
+            if (response.error().kind == zentak::engine::EngineError::Kind::Interrupted) {
+                return nullptr;
+            }
             PyErr_SetString(PyExc_RuntimeError, response.error().printed().c_str());
             return nullptr;
         }
