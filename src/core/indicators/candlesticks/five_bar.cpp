@@ -11,60 +11,48 @@ namespace {
 // A body of at most half of bar 1's whose top reaches above bar 1's low and
 // whose bottom reaches below its high.
 bool small_within(const Bar& k, const Bar& k1) {
-    return k.abs_body() <= 0.5 * k1.abs_body() && k.top() > k1.l && k.bottom() < k1.h;
+    return all(k.abs_body() <= 0.5 * k1.abs_body(), k.top() > k1.l, k.bottom() < k1.h);
 }
 
 double rising_three_methods(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4,
                             const Bar& k5) {
     const double r1 = k1.range();
-    const auto pause = [&](const Bar& k) { return k.black() && small_within(k, k1); };
-    return r1 > 0.0 && k1.white() && k1.body() >= 0.5 * r1 && pause(k2) && pause(k3) && pause(k4) &&
-                   k2.c > k3.c && k3.c > k4.c && k5.white() && k5.body() >= 0.5 * k5.range() &&
-                   k5.o > k4.c && k5.c > k1.c
-               ? 1.0
-               : 0.0;
+    return bullish(all(k1.white(), k2.black(), k3.black(), k4.black(), k5.white(), r1 > 0.0,
+                       k1.body() >= 0.5 * r1, small_within(k2, k1), small_within(k3, k1),
+                       small_within(k4, k1), k2.c > k3.c, k3.c > k4.c,
+                       k5.body() >= 0.5 * k5.range(), k5.o > k4.c, k5.c > k1.c));
 }
 
 double falling_three_methods(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4,
                              const Bar& k5) {
-    const auto pause = [&](const Bar& k) { return k.white() && small_within(k, k1); };
-    return k1.black() && k1.abs_body() >= 0.5 * k1.range() && pause(k2) && pause(k3) && pause(k4) &&
-                   k2.c < k3.c && k3.c < k4.c && k5.black() && k5.abs_body() >= 0.5 * k5.range() &&
-                   k5.o < k4.c && k5.c < k1.c
-               ? -1.0
-               : 0.0;
+    return bearish(all(k1.black(), k2.white(), k3.white(), k4.white(), k5.black(),
+                       k1.abs_body() >= 0.5 * k1.range(), small_within(k2, k1),
+                       small_within(k3, k1), small_within(k4, k1), k2.c < k3.c, k3.c < k4.c,
+                       k5.abs_body() >= 0.5 * k5.range(), k5.o < k4.c, k5.c < k1.c));
 }
 
 double mat_hold(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4, const Bar& k5) {
     const double r1 = k1.range();
     const double b1 = k1.body();
-    if (!(r1 > 0.0 && k1.white() && b1 >= 0.5 * r1)) return 0.0;
     const double small = 0.5 * b1;
-    if (!(k2.abs_body() <= small && k3.abs_body() <= small && k4.abs_body() <= small)) return 0.0;
-    return k2.bottom() > k1.c && std::min({k2.l, k3.l, k4.l}) > k1.c - 0.5 * b1 && k5.white() &&
-                   k5.c > std::max({k1.h, k2.h, k3.h, k4.h})
-               ? 1.0
-               : 0.0;
+    return bullish(all(k1.white(), k5.white(), r1 > 0.0, b1 >= 0.5 * r1, k2.abs_body() <= small,
+                       k3.abs_body() <= small, k4.abs_body() <= small, k2.bottom() > k1.c,
+                       std::min({k2.l, k3.l, k4.l}) > k1.c - 0.5 * b1,
+                       k5.c > std::max({k1.h, k2.h, k3.h, k4.h})));
 }
 
 double ladder_bottom(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4, const Bar& k5) {
-    return k1.black() && k2.black() && k3.black() && k1.o > k2.o && k2.o > k3.o && k1.c > k2.c &&
-                   k2.c > k3.c && k4.black() && k4.h > k4.o && k5.white() && k5.o > k4.o &&
-                   k5.c > k4.h
-               ? 1.0
-               : 0.0;
+    return bullish(all(k1.black(), k2.black(), k3.black(), k4.black(), k5.white(), k1.o > k2.o,
+                       k2.o > k3.o, k1.c > k2.c, k2.c > k3.c, k4.h > k4.o, k5.o > k4.o,
+                       k5.c > k4.h));
 }
 
 double breakaway(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4, const Bar& k5) {
-    if (k1.black() && k2.black() && k2.o < k1.c && k3.lower_than(k2) && k4.lower_than(k3) &&
-        k4.black() && k5.white() && k2.o < k5.c && k5.c < k1.c) {
-        return 1.0;
-    }
-    if (k1.white() && k2.white() && k2.o > k1.c && k3.higher_than(k2) && k4.higher_than(k3) &&
-        k4.white() && k5.black() && k1.c < k5.c && k5.c < k2.o) {
-        return -1.0;
-    }
-    return 0.0;
+    const bool down = all(k1.black(), k2.black(), k4.black(), k5.white());
+    const bool up = all(k1.white(), k2.white(), k4.white(), k5.black());
+    return sign(
+        all(down, k2.o < k1.c, k3.lower_than(k2), k4.lower_than(k3), k2.o < k5.c, k5.c < k1.c),
+        all(up, k2.o > k1.c, k3.higher_than(k2), k4.higher_than(k3), k1.c < k5.c, k5.c < k2.o));
 }
 
 }  // namespace

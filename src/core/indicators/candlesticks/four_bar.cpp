@@ -2,6 +2,7 @@
 // received.
 #include "core/indicators/candlesticks/candlesticks.hpp"
 #include "core/indicators/candlesticks/pattern.hpp"
+#include "core/indicators/candlesticks/shared_rules.hpp"
 
 namespace zentak::core::candlesticks {
 namespace {
@@ -9,30 +10,27 @@ namespace {
 // Three soldiers struck down by a black bar, or three crows by a white one.
 double three_line_strike(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4) {
     const double s = three_soldiers_or_crows(k1, k2, k3);
-    if (s > 0.0 && k4.black() && k4.o > k3.c && k4.c < k1.o) return 1.0;
-    if (s < 0.0 && k4.white() && k4.o < k3.c && k4.c > k1.o) return -1.0;
-    return 0.0;
+    return sign(all(s > 0.0, k4.black(), (k4.o > k3.c), (k4.c < k1.o)),
+                all(s < 0.0, k4.white(), (k4.o < k3.c), (k4.c > k1.o)));
 }
 
 double hikkake_modified(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4) {
-    if (!(k2.inside(k1) && k3.inside(k2))) return 0.0;
+    const bool insides = all(k2.inside(k1), k3.inside(k2));
     const double r2 = k2.range();
-    if (k2.c <= k2.l + 0.2 * r2 && k4.lower_than(k3)) return 1.0;
-    if (k2.c >= k2.h - 0.2 * r2 && k4.higher_than(k3)) return -1.0;
-    return 0.0;
+    return sign(all(insides, k2.c <= k2.l + 0.2 * r2, k4.lower_than(k3)),
+                all(insides, k2.c >= k2.h - 0.2 * r2, k4.higher_than(k3)));
 }
 
 // A black bar with a range and both shadows within 5% of it.
 bool black_marubozu(const Bar& k) {
     const double r = k.range();
-    return k.black() && r > 0.0 && k.upper() <= 0.05 * r && k.lower() <= 0.05 * r;
+    return all(k.black(), r > 0.0, k.upper() <= 0.05 * r, k.lower() <= 0.05 * r);
 }
 
 double concealing_baby_swallow(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4) {
-    return black_marubozu(k1) && black_marubozu(k2) && k3.black() && k3.o < k2.c && k3.h > k2.c &&
-                   k4.black() && k4.o > k3.h && k4.c < k3.l
-               ? 1.0
-               : 0.0;
+    return bullish(all(k1.black(), k2.black(), k3.black(), k4.black(), black_marubozu(k1),
+                       black_marubozu(k2), (k3.o < k2.c), (k3.h > k2.c), (k4.o > k3.h),
+                       (k4.c < k3.l)));
 }
 
 }  // namespace

@@ -15,93 +15,90 @@ double ranged(const Bar& k) {
     return Shape(k);
 }
 
-double colour(const Bar& k) {
-    return k.white() ? 1.0 : -1.0;
+// +1 for a white bar of the shape, -1 for any other.
+double coloured(bool shape, const Bar& k) {
+    return sign(shape & k.white(), shape & !k.white());
 }
 
 double doji(const Bar& k) {
-    return k.doji() ? 1.0 : 0.0;
+    return bullish(k.doji());
 }
 
 double dragonfly_doji(const Bar& k) {
     const double r = k.range();
-    return k.doji() && k.upper() <= 0.1 * r && k.lower() >= 0.5 * r ? 1.0 : 0.0;
+    return bullish(all(k.doji(), k.upper() <= 0.1 * r, k.lower() >= 0.5 * r));
 }
 
 double gravestone_doji(const Bar& k) {
     const double r = k.range();
-    return k.doji() && k.lower() <= 0.1 * r && k.upper() >= 0.5 * r ? -1.0 : 0.0;
+    return bearish(all(k.doji(), k.lower() <= 0.1 * r, k.upper() >= 0.5 * r));
 }
 
 bool long_legs(const Bar& k) {
     const double r = k.range();
-    return k.doji() && k.upper() >= 0.3 * r && k.lower() >= 0.3 * r;
+    return all(k.doji(), k.upper() >= 0.3 * r, k.lower() >= 0.3 * r);
 }
 
 double long_legged_doji(const Bar& k) {
-    return long_legs(k) ? 1.0 : 0.0;
+    return bullish(long_legs(k));
 }
 
 double rickshaw_man(const Bar& k) {
-    if (!long_legs(k)) return 0.0;
     const double where = (midpoint(k.o, k.c) - k.l) / k.range();
-    return where >= 0.4 && where <= 0.6 ? 1.0 : 0.0;
+    return bullish(all(long_legs(k), where >= 0.4, where <= 0.6));
 }
 
 double takuri(const Bar& k) {
     const double r = k.range();
-    return k.doji() && k.upper() <= 0.05 * r && k.lower() >= 0.7 * r ? 1.0 : 0.0;
+    return bullish(all(k.doji(), k.upper() <= 0.05 * r, k.lower() >= 0.7 * r));
 }
 
 // A small body on top of a long lower shadow.
 bool hammer_shape(const Bar& k) {
     const double b = k.abs_body();
-    return k.body() != 0.0 && k.upper() <= b && k.lower() >= 2.0 * b;
+    return all(k.body() != 0.0, k.upper() <= b, k.lower() >= 2.0 * b);
 }
 
 double hammer(const Bar& k) {
-    return hammer_shape(k) ? 1.0 : 0.0;
+    return bullish(hammer_shape(k));
 }
 
 double hanging_man(const Bar& k) {
-    return hammer_shape(k) ? -1.0 : 0.0;
+    return bearish(hammer_shape(k));
 }
 
 // A small body under a long upper shadow.
 bool inverted_hammer_shape(const Bar& k) {
     const double b = k.abs_body();
-    return k.body() != 0.0 && k.lower() <= b && k.upper() >= 2.0 * b;
+    return all(k.body() != 0.0, k.lower() <= b, k.upper() >= 2.0 * b);
 }
 
 double inverted_hammer(const Bar& k) {
-    return inverted_hammer_shape(k) ? 1.0 : 0.0;
+    return bullish(inverted_hammer_shape(k));
 }
 
 double shooting_star(const Bar& k) {
-    return inverted_hammer_shape(k) ? -1.0 : 0.0;
+    return bearish(inverted_hammer_shape(k));
 }
 
 double marubozu(const Bar& k) {
     const double r = k.range();
-    if (k.body() != 0.0 && k.upper() <= 0.05 * r && k.lower() <= 0.05 * r) return colour(k);
-    return 0.0;
+    return coloured(all(k.body() != 0.0, k.upper() <= 0.05 * r, k.lower() <= 0.05 * r), k);
 }
 
 double closing_marubozu(const Bar& k) {
     const double r = k.range();
-    if (!(k.abs_body() >= 0.7 * r)) return 0.0;
-    if (k.white() && k.h - k.c <= 0.05 * r) return 1.0;
-    if (k.black() && k.c - k.l <= 0.05 * r) return -1.0;
-    return 0.0;
+    const bool long_body = k.abs_body() >= 0.7 * r;
+    return sign(all(long_body, k.white(), k.h - k.c <= 0.05 * r),
+                all(long_body, k.black(), k.c - k.l <= 0.05 * r));
 }
 
 // A long body opening at one end of the bar.
 double opens_at_the_end(const Bar& k, double long_body) {
     const double r = k.range();
-    if (!(k.abs_body() >= long_body * r)) return 0.0;
-    if (k.white() && k.o - k.l <= 0.05 * r) return 1.0;
-    if (k.black() && k.h - k.o <= 0.05 * r) return -1.0;
-    return 0.0;
+    const bool long_enough = k.abs_body() >= long_body * r;
+    return sign(all(long_enough, k.white(), k.o - k.l <= 0.05 * r),
+                all(long_enough, k.black(), k.h - k.o <= 0.05 * r));
 }
 
 double opening_marubozu(const Bar& k) {
@@ -114,14 +111,13 @@ double belt_hold(const Bar& k) {
 
 double spinning_top(const Bar& k) {
     const double b = k.abs_body();
-    if (k.body() == 0.0 || !(b <= 0.3 * k.range())) return 0.0;
-    if (!(k.upper() >= 2.0 * b && k.lower() >= 2.0 * b)) return 0.0;
-    return colour(k);
+    return coloured(
+        all(k.body() != 0.0, b <= 0.3 * k.range(), k.upper() >= 2.0 * b, k.lower() >= 2.0 * b), k);
 }
 
 double high_wave(const Bar& k) {
     const double r = k.range();
-    return k.upper() >= 0.4 * r && k.lower() >= 0.4 * r ? 1.0 : 0.0;
+    return bullish(all(k.upper() >= 0.4 * r, k.lower() >= 0.4 * r));
 }
 
 // The mean range of five bars. Ranges of a few times 1e307 overflow their
@@ -137,8 +133,7 @@ double mean_range(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4, co
 double long_line(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4, const Bar& k5,
                  const Bar& k) {
     const double r = k.range();
-    if (!(r > mean_range(k1, k2, k3, k4, k5) && k.abs_body() >= 0.5 * r)) return 0.0;
-    return colour(k);
+    return coloured(all(r > mean_range(k1, k2, k3, k4, k5), k.abs_body() >= 0.5 * r), k);
 }
 
 // A flat bar under a positive mean range is a short line too: its body of 0
@@ -146,8 +141,7 @@ double long_line(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4, con
 double short_line(const Bar& k1, const Bar& k2, const Bar& k3, const Bar& k4, const Bar& k5,
                   const Bar& k) {
     const double r = k.range();
-    if (!(r < mean_range(k1, k2, k3, k4, k5) && k.abs_body() >= 0.5 * r)) return 0.0;
-    return colour(k);
+    return coloured(all(r < mean_range(k1, k2, k3, k4, k5), k.abs_body() >= 0.5 * r), k);
 }
 
 }  // namespace

@@ -4,48 +4,29 @@
 
 #include "core/indicators/candlesticks/candlesticks.hpp"
 #include "core/indicators/candlesticks/pattern.hpp"
+#include "core/indicators/candlesticks/shared_rules.hpp"
 
 namespace zentak::core::candlesticks {
-
-double engulfing(const Bar& k1, const Bar& k2) {
-    if (!(k1.body() != 0.0 && k1.abs_body() < k2.abs_body())) return 0.0;
-    if (k1.black() && k2.white() && k2.o <= k1.c && k2.c >= k1.o) return 1.0;
-    if (k1.white() && k2.black() && k2.o >= k1.c && k2.c <= k1.o) return -1.0;
-    return 0.0;
-}
-
-double harami(const Bar& k1, const Bar& k2) {
-    if (!(k1.body() != 0.0 && k2.body() != 0.0 && k2.abs_body() < k1.abs_body())) return 0.0;
-    if (k1.black() && k2.white() && k2.o >= k1.c && k2.c <= k1.o) return 1.0;
-    if (k1.white() && k2.black() && k2.o <= k1.c && k2.c >= k1.o) return -1.0;
-    return 0.0;
-}
-
 namespace {
 
 double harami_cross(const Bar& k1, const Bar& k2) {
     const double r1 = k1.range();
-    const bool first_has_body = r1 <= 0.0 || k1.abs_body() > 0.1 * r1;
-    const auto in_first_body = [&](double x) { return k1.bottom() <= x && x <= k1.top(); };
-    if (first_has_body && k2.doji() && in_first_body(k2.o) && in_first_body(k2.c)) {
-        return k1.black() ? 1.0 : -1.0;
-    }
-    return 0.0;
+    const bool first_has_body = any(r1 <= 0.0, k1.abs_body() > 0.1 * r1);
+    const auto in_first_body = [&](double x) { return all(k1.bottom() <= x, x <= k1.top()); };
+    const bool cross = all(first_has_body, k2.doji(), in_first_body(k2.o), in_first_body(k2.c));
+    return sign(cross & k1.black(), cross & !k1.black());
 }
 
 double doji_star(const Bar& k1, const Bar& k2) {
     const double r1 = k1.range();
-    if (!(r1 > 0.0 && k1.abs_body() >= 0.5 * r1 && k2.doji())) return 0.0;
-    if (k1.black() && k2.top() < k1.c) return 1.0;
-    if (k1.white() && k2.bottom() > k1.c) return -1.0;
-    return 0.0;
+    const bool star = all(r1 > 0.0, k1.abs_body() >= 0.5 * r1, k2.doji());
+    return sign(all(star, k1.black(), k2.top() < k1.c), all(star, k1.white(), k2.bottom() > k1.c));
 }
 
 double piercing_dark_cloud(const Bar& k1, const Bar& k2) {
     const double m = midpoint(k1.o, k1.c);
-    if (k1.black() && k2.white() && k2.o < k1.l && m < k2.c && k2.c < k1.o) return 1.0;
-    if (k1.white() && k2.black() && k2.o > k1.h && k1.o < k2.c && k2.c < m) return -1.0;
-    return 0.0;
+    return sign(all(k1.black(), k2.white(), k2.o < k1.l, m < k2.c, k2.c < k1.o),
+                all(k1.white(), k2.black(), k2.o > k1.h, k1.o < k2.c, k2.c < m));
 }
 
 // The mean of the two ranges is the safe midpoint: a plain sum of two ranges
@@ -53,86 +34,71 @@ double piercing_dark_cloud(const Bar& k1, const Bar& k2) {
 double counterattack(const Bar& k1, const Bar& k2) {
     const double r1 = k1.range();
     const double r2 = k2.range();
-    if (!(k2.abs_body() >= 0.5 * r2 && k1.abs_body() >= 0.5 * r1 &&
-          std::fabs(k2.c - k1.c) <= 0.05 * midpoint(r1, r2))) {
-        return 0.0;
-    }
-    if (k1.black() && k2.white()) return 1.0;
-    if (k1.white() && k2.black()) return -1.0;
-    return 0.0;
+    const bool counter = all(k2.abs_body() >= 0.5 * r2, k1.abs_body() >= 0.5 * r1,
+                             std::fabs(k2.c - k1.c) <= 0.05 * midpoint(r1, r2));
+    return sign(all(counter, k1.black(), k2.white()), all(counter, k1.white(), k2.black()));
 }
 
 double kicking(const Bar& k1, const Bar& k2) {
     const double r1 = k1.range();
     const double r2 = k2.range();
-    if (!(r1 > 0.0 && k1.abs_body() >= 0.95 * r1 && r2 > 0.0 && k2.abs_body() >= 0.95 * r2)) {
-        return 0.0;
-    }
-    if (k1.black() && k2.white() && k2.l > k1.h) return 1.0;
-    if (k1.white() && k2.black() && k2.h < k1.l) return -1.0;
-    return 0.0;
+    const bool long_bodies =
+        all(r1 > 0.0, k1.abs_body() >= 0.95 * r1, r2 > 0.0, k2.abs_body() >= 0.95 * r2);
+    return sign(all(long_bodies, k1.black(), k2.white(), k2.l > k1.h),
+                all(long_bodies, k1.white(), k2.black(), k2.h < k1.l));
 }
 
 // A kick signed by the colour of the longer body; the previous bar wins ties.
 double kicking_by_length(const Bar& k1, const Bar& k2) {
-    if (kicking(k1, k2) == 0.0) return 0.0;
-    const Bar& longer = k2.abs_body() > k1.abs_body() ? k2 : k1;
-    return longer.white() ? 1.0 : -1.0;
+    const bool kick = kicking(k1, k2) != 0.0;
+    const bool longer_white = k2.abs_body() > k1.abs_body() ? k2.white() : k1.white();
+    return sign(kick & longer_white, kick & !longer_white);
 }
 
 double separating_lines(const Bar& k1, const Bar& k2) {
     const double r1 = k1.range();
     const double r2 = k2.range();
-    if (!(r1 > 0.0 && r2 > 0.0 && std::fabs(k2.o - k1.o) <= 0.05 * r1 &&
-          k2.abs_body() >= 0.5 * r2)) {
-        return 0.0;
-    }
-    if (k1.black() && k2.white() && k2.o - k2.l <= 0.05 * r2) return 1.0;
-    if (k1.white() && k2.black() && k2.h - k2.o <= 0.05 * r2) return -1.0;
-    return 0.0;
+    const bool same_open =
+        all(r1 > 0.0, r2 > 0.0, std::fabs(k2.o - k1.o) <= 0.05 * r1, k2.abs_body() >= 0.5 * r2);
+    return sign(all(same_open, k1.black(), k2.white(), k2.o - k2.l <= 0.05 * r2),
+                all(same_open, k1.white(), k2.black(), k2.h - k2.o <= 0.05 * r2));
 }
 
 double matching_low(const Bar& k1, const Bar& k2) {
-    const bool match = std::fabs(k2.c - k1.c) <= 0.05 * midpoint(k1.range(), k2.range());
-    return k1.black() && k2.black() && match ? 1.0 : 0.0;
+    return bullish(all(k1.black(), k2.black(),
+                       std::fabs(k2.c - k1.c) <= 0.05 * midpoint(k1.range(), k2.range())));
 }
 
 double homing_pigeon(const Bar& k1, const Bar& k2) {
-    return k1.black() && k2.black() && k2.o <= k1.o && k2.c >= k1.c && k1.o - k1.c > k2.o - k2.c
-               ? 1.0
-               : 0.0;
+    return bullish(
+        all(k1.black(), k2.black(), k2.o <= k1.o, k2.c >= k1.c, k1.o - k1.c > k2.o - k2.c));
 }
 
 // A long black bar, then a white bar opening below its low: how InNeck,
 // OnNeck and Thrusting start.
 bool white_below_long_black(const Bar& k1, const Bar& k2) {
     const double r1 = k1.range();
-    return r1 > 0.0 && k1.black() && k1.o - k1.c >= 0.5 * r1 && k2.white() && k2.o < k1.l;
+    return all(r1 > 0.0, k1.black(), k1.o - k1.c >= 0.5 * r1, k2.white(), k2.o < k1.l);
 }
 
 double in_neck(const Bar& k1, const Bar& k2) {
-    return white_below_long_black(k1, k2) && k1.c <= k2.c && k2.c <= k1.c + 0.1 * (k1.o - k1.c)
-               ? -1.0
-               : 0.0;
+    return bearish(
+        all(white_below_long_black(k1, k2), k1.c <= k2.c, k2.c <= k1.c + 0.1 * (k1.o - k1.c)));
 }
 
 double on_neck(const Bar& k1, const Bar& k2) {
-    return white_below_long_black(k1, k2) && std::fabs(k2.c - k1.l) <= 0.05 * k1.range() ? -1.0
-                                                                                         : 0.0;
+    return bearish(
+        all(white_below_long_black(k1, k2), std::fabs(k2.c - k1.l) <= 0.05 * k1.range()));
 }
 
 double thrusting(const Bar& k1, const Bar& k2) {
-    return white_below_long_black(k1, k2) && k2.c > k1.c + 0.1 * (k1.o - k1.c) &&
-                   k2.c < midpoint(k1.o, k1.c)
-               ? -1.0
-               : 0.0;
+    return bearish(all(white_below_long_black(k1, k2), k2.c > k1.c + 0.1 * (k1.o - k1.c),
+                       k2.c < midpoint(k1.o, k1.c)));
 }
 
 // Matching lows first, then matching highs; colours are not tested.
 double tweezer(const Bar& k1, const Bar& k2) {
-    if (near(k1.l, k2.l)) return 1.0;
-    if (near(k1.h, k2.h)) return -1.0;
-    return 0.0;
+    return sign(near(k1.l, k2.l), near(k1.h, k2.h));
 }
 
 }  // namespace
