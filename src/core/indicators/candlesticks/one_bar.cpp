@@ -53,32 +53,29 @@ double takuri(const Bar& k) {
     return bullish(all(k.doji(), k.upper() <= 0.05 * r, k.lower() >= 0.7 * r));
 }
 
-// A small body on top of a long lower shadow.
-bool hammer_shape(const Bar& k) {
+// A small body at one end of a long shadow: the shadow beyond the body at
+// most the body, the long one at least twice it.
+bool body_at_the_end(const Bar& k, double short_shadow, double long_shadow) {
     const double b = k.abs_body();
-    return all(k.body() != 0.0, k.upper() <= b, k.lower() >= 2.0 * b);
+    return all(k.body() != 0.0, short_shadow <= b, long_shadow >= 2.0 * b);
 }
 
+// The body on top of a long lower shadow.
 double hammer(const Bar& k) {
-    return bullish(hammer_shape(k));
+    return bullish(body_at_the_end(k, k.upper(), k.lower()));
 }
 
 double hanging_man(const Bar& k) {
-    return bearish(hammer_shape(k));
+    return bearish(body_at_the_end(k, k.upper(), k.lower()));
 }
 
-// A small body under a long upper shadow.
-bool inverted_hammer_shape(const Bar& k) {
-    const double b = k.abs_body();
-    return all(k.body() != 0.0, k.lower() <= b, k.upper() >= 2.0 * b);
-}
-
+// The body under a long upper shadow.
 double inverted_hammer(const Bar& k) {
-    return bullish(inverted_hammer_shape(k));
+    return bullish(body_at_the_end(k, k.lower(), k.upper()));
 }
 
 double shooting_star(const Bar& k) {
-    return bearish(inverted_hammer_shape(k));
+    return bearish(body_at_the_end(k, k.lower(), k.upper()));
 }
 
 double marubozu(const Bar& k) {
