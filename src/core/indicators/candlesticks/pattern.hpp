@@ -20,12 +20,11 @@
 
 namespace zentak::core::candlesticks {
 
-// The rules test their conditions without branching (all, any, sign): on
-// real bars most single conditions are coin tosses no branch predictor
-// learns, and a few comparisons cost less than one mispredicted branch. A
-// rule of three bars or more first returns 0 unless its colours (or inside
-// bars, or dojis) are there: few bars pass that, so the branch is learnt,
-// and the other bars skip the remaining tests.
+// The rules test every condition without branching (all, any, sign): on
+// real bars most conditions are coin tosses no branch predictor learns, and
+// a few comparisons cost less than one mispredicted branch. (An early return
+// on a rare conjunction does not help: the compiler splits it back into one
+// branch per condition.)
 template <class... Conditions>
 constexpr bool all(Conditions... c) {
     return (... & bool(c));
@@ -94,11 +93,11 @@ struct Span<double (*)(Bars...)> : std::integral_constant<std::size_t, sizeof...
 // A detector over the last N bars. A single-bar detector keeps no bar. A
 // longer one only stores a bar until the previous N - 1 bars are all there;
 // afterwards the rule reads the pattern's bars from the oldest to the new
-// one. The bars sit in a ring of N slots kept
-// twice over, so the pattern is always N consecutive slots and the new bar
-// takes the place of the one that left it: no copy of stored bars on every
-// update, and no index arithmetic in the rule's reads. The declared warm-up
-// is the span unless the detector says otherwise.
+// one. The bars sit in a ring of N slots kept twice over, so the pattern is
+// always N consecutive slots and the new bar takes the place of the one that
+// left it: no copy of the stored bars on every update, and no index
+// arithmetic in the rule's reads. The declared warm-up is the span unless
+// the detector says otherwise.
 template <auto Rule, std::size_t Warmup = Span<decltype(Rule)>::value>
 class Pattern {
     static constexpr std::size_t N = Span<decltype(Rule)>::value;
