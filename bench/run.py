@@ -84,19 +84,26 @@ FAMILIES = {
         "RegimeLabel": (20, 100), "PercentageTrailingStop": (5.0,), "RenkoTrailingStop": (0.5,),
         "StepTrailingStop": (0.5,),
     },
+    "Candlestick patterns": {
+        "Doji": (), "Hammer": (), "Engulfing": (), "Harami": (), "MorningEveningStar": (),
+        "ThreeSoldiersOrCrows": (), "ThreeLineStrike": (), "RisingThreeMethods": (), "LongLine": (),
+    },
 }
 
 
 class TalibPair:
     """Our name and parameters against TA-Lib's function and arguments, where both have the
     indicator. `inputs` names the columns TA-Lib's function takes, in its order; `outputs`
-    pairs our components with the positions of TA-Lib's results for a multi-output one."""
+    pairs our components with the positions of TA-Lib's results for a multi-output one.
+    `signs`: compare the signs of TA-Lib's answers (its pattern functions answer multiples
+    of 100 where ours answer +1, -1 or 0) and count the bars that differ."""
 
-    def __init__(self, name, params, function, kwargs, inputs=("close",), outputs=None, result=None):
+    def __init__(self, name, params, function, kwargs, inputs=("close",), outputs=None, result=None,
+                 signs=False):
         self.name, self.params, self.function, self.kwargs = name, params, function, kwargs
         # `result`: which of TA-Lib's results a single-output member is compared with, where
         # TA-Lib's function answers several.
-        self.inputs, self.outputs, self.result = inputs, outputs, result
+        self.inputs, self.outputs, self.result, self.signs = inputs, outputs, result, signs
 
 
 HL, HLC = ("high", "low"), ("high", "low", "close")
@@ -130,6 +137,11 @@ TALIB_PAIRS = [
     TalibPair("InstantaneousTrendline", (20,), "HT_TRENDLINE", {}),
     TalibPair("Mama", (0.5, 0.05), "MAMA", {"fastlimit": 0.5, "slowlimit": 0.05},
               outputs={"mama": 0, "fama": 1}),
+    # Candlestick patterns whose rule is the same idea in both libraries.
+    TalibPair("Engulfing", (), "CDLENGULFING", {}, inputs=("open", "high", "low", "close"), signs=True),
+    TalibPair("Hikkake", (), "CDLHIKKAKE", {}, inputs=("open", "high", "low", "close"), signs=True),
+    TalibPair("Doji", (), "CDLDOJI", {}, inputs=("open", "high", "low", "close"), signs=True),
+    TalibPair("Harami", (), "CDLHARAMI", {}, inputs=("open", "high", "low", "close"), signs=True),
 ] + [
     TalibPair(name, params, function, kwargs, inputs=inputs, outputs=outputs)
     for name, params, function, kwargs, inputs, outputs in [
@@ -240,6 +252,14 @@ TALIB_DIFFERENCES = {
     "Psar": "The same stops; the last bit differs with the order of operations in the step toward the "
             "extreme.",
     "SarExt": "As for Psar.",
+    "Engulfing": "TA-Lib answers +-80 or +-100 where ours answers +-1; on these bars, each opening at "
+                 "the previous close, the two find the same patterns.",
+    "Hikkake": "TA-Lib also answers 200 on a later bar that confirms the pattern; ours answers on the "
+               "pattern's own bar only, where the two agree.",
+    "Doji": "TA-Lib weighs the body against the mean range of the bars before it; ours against the "
+            "bar's own range (body at most a tenth of it).",
+    "Harami": "TA-Lib asks for a long first body and a short second one, measured against mean bodies "
+              "of the bars before; ours only asks for the second body to be smaller and inside the first.",
 }
 
 
@@ -563,6 +583,17 @@ def bench_talib(table, args, bars, np, talib, figures):
             compared = [(np.asarray(ours), theirs[pair.result])]
         else:
             compared = [(np.asarray(ours), theirs)]
+        if pair.signs:
+            mine, other = compared[0]
+            other = np.sign(np.asarray(other, dtype=np.float64))
+            both = ~np.isnan(mine)
+            differ = int((mine[both] != other[both]).sum())
+            note = f"signs differ on {differ:,} of {int(both.sum()):,} bars ({differ / max(1, both.sum()):.2%})"
+            if pair.name in TALIB_DIFFERENCES:
+                note += ". " + TALIB_DIFFERENCES[pair.name]
+            table.row(f"{pair.name}{pair.params}", f"{seconds(ours_t)}", f"TA-Lib {pair.function}",
+                      seconds(theirs_t), theirs_t / ours_t, note)
+            continue
         largest = relative = 0.0
         for mine, other in compared:
             both = ~np.isnan(mine) & ~np.isnan(other)
@@ -583,6 +614,34 @@ def bench_talib(table, args, bars, np, talib, figures):
         table.row(f"{pair.name}{pair.params}", f"{seconds(ours_t)}", f"TA-Lib {pair.function}",
                   seconds(theirs_t), theirs_t / ours_t, note)
         figures[f"talib_{pair.name}"] = ours_t / theirs_t
+
+
+def bench_all_patterns(table, args, bars, np, talib):
+    """Every candlestick detector through compute(), against every pattern function of TA-Lib."""
+    names = sorted(n for n in indicator_names() if indicator_info(n)["family"] == "candlestick patterns")
+    n = len(bars["close"])
+    table.section(f"Candlestick patterns: all {len(names)} detectors through compute() over {n:,} bars")
+
+    def ours():
+        for name in names:
+            compute_columns(name, (), bars)
+
+    t, _ = best_of(args.repeat, ours)
+    figure = f"{t / n / len(names) * 1e9:.1f} ns per bar per detector ({seconds(t)} in all)"
+    if np is None or talib is None:
+        table.row("all detectors", figure, "TA-Lib's pattern functions", NOT_INSTALLED, None)
+        return
+    functions = talib.get_function_groups()["Pattern Recognition"]
+    inputs = [np.asarray(bars[column], dtype=np.float64) for column in ("open", "high", "low", "close")]
+
+    def theirs():
+        for function in functions:
+            getattr(talib, function)(*inputs)
+
+    t_ref, _ = best_of(args.repeat, theirs)
+    table.row("all detectors", figure, f"TA-Lib's {len(functions)} pattern functions",
+              f"{t_ref / n / len(functions) * 1e9:.1f} ns per bar per function ({seconds(t_ref)} in all)",
+              (t_ref / len(functions)) / (t / len(names)), "ratio of the time per detector")
 
 
 # ---- the report ----------------------------------------------------------------------------
@@ -672,6 +731,7 @@ def main(argv=None):
         bench_family(table, args, title, members, bars)
     figures["update_ns"] = bench_update_from_python(table, args, series) * 1e9
     bench_talib(table, args, bars, peers["numpy"], peers["talib"], figures)
+    bench_all_patterns(table, args, bars, peers["numpy"], peers["talib"])
 
     goal_lines = ["### Goals", "", "| goal | measured | met |", "|---|---|---|"]
     goal_lines += [f"| {goal} | {measured} | {'yes' if met else 'no'} |" for goal, measured, met in goals(figures)]

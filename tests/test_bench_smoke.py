@@ -67,7 +67,8 @@ def test_missing_peers_are_rows_of_not_installed(tmp_path):
     text = run_bench(tmp_path, "--without", "orjson", "--without", "numpy", "--without", "talib")
     rows = table_rows(text)
     assert [r[2] for r in rows if r[3] == "not installed"] == (
-        ["orjson.loads"] + [f"TA-Lib {pair.function}" for pair in BENCH.TALIB_PAIRS])
+        ["orjson.loads"] + [f"TA-Lib {pair.function}" for pair in BENCH.TALIB_PAIRS]
+        + ["TA-Lib's pattern functions"])
     assert "orjson not installed" in text
     # Without NumPy the closes come from the pure-Python walk; the families still run.
     assert sum(1 for r in rows if r[2] == "Indicator.update_bar in a Python loop") == FAMILY_ROWS
