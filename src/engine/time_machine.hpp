@@ -19,6 +19,16 @@ class TimeMachine {
     // Applies one command JSON and answers its response JSON.
     std::expected<std::string, EngineError> command(std::string_view cmd_json);
 
+    // Loads JSON-lines text as the "load" command does with the same lines,
+    // and answers as it does. Skipping bad lines adds "bad_lines" (the first
+    // few, with their errors) and "skipped" to the answer.
+    std::expected<std::string, EngineError> load(std::string_view text,
+                                                 const LoadOptions& options = {});
+
+    // The loaded log in figures: records, first and last ts, records per
+    // symbol and per event kind, as JSON.
+    std::string info() const;
+
     const TimelineSpec& spec() const { return spec_; }
     const RecordLog& log() const { return log_; }
 
