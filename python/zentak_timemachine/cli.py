@@ -129,13 +129,14 @@ def run_play(args: argparse.Namespace, out: TextIO) -> None:
     # A step the engine refuses is named before an empty log is.
     replay = loaded_replay(args, needs_records=args.step > 0)
     start, stop, step = args.start, args.stop, args.step
+    progress = Progress() if sys.stderr.isatty() else None
+    reports = replay.play_json(start, stop, step, progress=progress)  # the engine checks the arguments
     last = replay.last_ts
-    if last is not None and step > 0 and stop - last > step:
+    if last is not None and stop - last > step:
         warn(f"--to {stop} lies past the last record time {last} by more than one step; "
              f"every report after {last} shows the same final state")
-    progress = Progress() if sys.stderr.isatty() else None
     try:
-        for report in replay.play_json(start, stop, step, progress=progress):
+        for report in reports:
             write_report(out, report, args.pretty)
     finally:
         if progress:
