@@ -5,7 +5,7 @@ from __future__ import annotations
 
 import json
 import operator
-from typing import TYPE_CHECKING, Any, Iterator, Optional, Sequence, Union
+from typing import TYPE_CHECKING, Any, Callable, Iterator, Optional, Sequence, SupportsIndex, Union, cast
 
 from _zentak_timemachine import TimeMachine
 
@@ -55,12 +55,9 @@ class Replay:
         refuses raises RuntimeError with its message. Either way the log loaded before stays.
         """
         data = read_source(source, progress)
-        engine_progress = None
-        if progress is not None:
-            total = len(data)
-            engine_progress = lambda done: progress("load", done, total)  # noqa: E731
         try:
-            answer = self.machine.load(data, skip_bad_lines=skip_bad_lines, progress=engine_progress)
+            answer = self.machine.load(data, skip_bad_lines=skip_bad_lines,
+                                       progress=None if progress is None else load_progress(progress, len(data)))
         except UnicodeDecodeError as error:
             raise LogReadError(source_name(source), utf8_fault(data, error)) from None
         self.load_answer = json.loads(answer)
@@ -70,16 +67,18 @@ class Replay:
         """Applies a command JSON and returns the response JSON, as TimeMachine.command does."""
         return self.machine.command(cmd_json)
 
-    def seek(self, ts: int) -> dict[str, Any]:
+    def seek(self, ts: SupportsIndex) -> dict[str, Any]:
         """The report at record time `ts` (the `ts` of the log's records)."""
-        return json.loads(self.machine.command(json.dumps({"cmd": "seek", "ts": operator.index(ts)})))
+        report: dict[str, Any] = json.loads(self.machine.command(json.dumps({"cmd": "seek", "ts": operator.index(ts)})))
+        return report
 
     state_at = seek
 
     def info(self) -> dict[str, Any]:
         """records, first_ts, last_ts, records per symbol and per event kind (a derivatives
         event counts under its record, e.g. "derivatives.OpenInterest")."""
-        return json.loads(self.machine.info())
+        info: dict[str, Any] = json.loads(self.machine.info())
+        return info
 
     @property
     def symbols(self) -> list[str]:
@@ -88,13 +87,15 @@ class Replay:
 
     @property
     def first_ts(self) -> Optional[int]:
-        return self.info()["first_ts"]
+        first: Optional[int] = self.info()["first_ts"]
+        return first
 
     @property
     def last_ts(self) -> Optional[int]:
-        return self.info()["last_ts"]
+        last: Optional[int] = self.info()["last_ts"]
+        return last
 
-    def play(self, start: int, stop: int, step: int,
+    def play(self, start: SupportsIndex, stop: SupportsIndex, step: SupportsIndex,
              progress: Optional[Progress] = None) -> Iterator[dict[str, Any]]:
         """The reports at start, start + step, ... up to stop (inclusive), one dict at a time.
 
@@ -104,22 +105,25 @@ class Replay:
         chunks = self._play_chunks(start, stop, step, progress)
         return (report for text, _ in chunks for report in json.loads(text))
 
-    def play_json(self, start: int, stop: int, step: int,
+    def play_json(self, start: SupportsIndex, stop: SupportsIndex, step: SupportsIndex,
                   progress: Optional[Progress] = None) -> Iterator[str]:
         """The reports of `play` as the engine's own JSON texts, one per time."""
         chunks = self._play_chunks(start, stop, step, progress)
         return (report for text, times in chunks for report in split_reports(text, times))
 
-    def _play_chunks(self, start: int, stop: int, step: int,
+    def _play_chunks(self, start: SupportsIndex, stop: SupportsIndex, step: SupportsIndex,
                      progress: Optional[Progress]) -> Iterator[tuple[str, range]]:
-        start, stop, step = operator.index(start), operator.index(stop), operator.index(step)
-        if step <= 0 or stop < start or not all(INT64_MIN <= v <= INT64_MAX for v in (start, stop, step)):
+        """The play's chunks, as (answer text, its times). The arguments are checked now, not
+        when the first chunk is asked for."""
+        first, last, every = operator.index(start), operator.index(stop), operator.index(step)
+        arguments = {"cmd": "play", "from": first, "to": last, "step": every}
+        if every <= 0 or last < first or not all(INT64_MIN <= v <= INT64_MAX for v in (first, last, every)):
             # No times, or arguments the engine refuses: its answer ("[]") or its error, now.
-            self.machine.command(json.dumps({"cmd": "play", "from": start, "to": stop, "step": step}))
+            self.machine.command(json.dumps(arguments))
             return iter(())
         if self.info()["records"] == 0:
-            self.machine.command(json.dumps({"cmd": "play", "from": start, "to": stop, "step": step}))
-        return self._chunks(start, stop, step, progress)
+            self.machine.command(json.dumps(arguments))  # the engine's error for an empty log
+        return self._chunks(first, last, every, progress)
 
     def _chunks(self, start: int, stop: int, step: int,
                 progress: Optional[Progress]) -> Iterator[tuple[str, range]]:
@@ -136,11 +140,16 @@ class Replay:
             size = max(1, min(2 * size, CHUNK_BYTES * len(times) // len(text)))
             t = last + step
 
-    def to_frame(self, start: int, stop: int, step: int) -> pandas.DataFrame:
+    def to_frame(self, start: SupportsIndex, stop: SupportsIndex, step: SupportsIndex) -> pandas.DataFrame:
         """The play from start to stop as a DataFrame of one row per (ts, symbol) present at
         that time: last, best bid and ask prices, spread, and one column per indicator label.
         A missing value (an empty book side, an indicator without a value) is NaN."""
         return reports_frame(self.play(start, stop, step))
+
+
+def load_progress(progress: Progress, total: int) -> Callable[[int], object]:
+    """The engine's progress function (bytes parsed) in terms of a Progress."""
+    return lambda done: progress("load", done, total)
 
 
 def reports_frame(reports: Iterator[dict[str, Any]] | Sequence[dict[str, Any]]) -> pandas.DataFrame:
@@ -170,10 +179,9 @@ def reports_frame(reports: Iterator[dict[str, Any]] | Sequence[dict[str, Any]]) 
             for label in labels:
                 value = entry["indicators"].get(label)
                 columns[label].append(nan if value is None else value)
-    index = pandas.MultiIndex.from_arrays([pandas.Index(times, dtype="int64"), pandas.Index(names, dtype=object)],
-                                          names=["ts", "symbol"])
-    return pandas.DataFrame({name: pandas.Series(values, dtype="float64", index=index)
-                             for name, values in columns.items()}, index=index)
+    frame = pandas.DataFrame({"ts": pandas.Series(times, dtype="int64"), "symbol": pandas.Series(names, dtype=object),
+                              **{name: pandas.Series(values, dtype="float64") for name, values in columns.items()}})
+    return cast("pandas.DataFrame", frame.set_index(["ts", "symbol"]))
 
 
 def split_reports(text: str, times: Sequence[int]) -> Iterator[str]:

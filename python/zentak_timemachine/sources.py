@@ -13,7 +13,7 @@ import io
 import lzma
 import os
 import zlib
-from typing import IO, Any, Callable, Optional, Union
+from typing import IO, Any, Callable, Optional, Protocol, Union
 
 LogSource = Union[str, "os.PathLike[str]", IO[bytes]]
 # Called as progress(phase, done, total) with phase "read" (compressed or plain bytes of the
@@ -21,6 +21,11 @@ LogSource = Union[str, "os.PathLike[str]", IO[bytes]]
 Progress = Callable[[str, int, int], Any]
 
 CHUNK = 1 << 20
+
+
+class Readable(Protocol):
+    def read(self, size: int, /) -> bytes: ...
+
 
 # Format name, its magic bytes and its suffix.
 FORMATS = (
@@ -111,7 +116,7 @@ def peek(stream: IO[bytes]) -> bytes:
     return b""  # a stream that cannot look ahead is taken as plain text
 
 
-def decompressor(fmt: str, stream: IO[bytes], name: str) -> IO[bytes]:
+def decompressor(fmt: str, stream: IO[bytes], name: str) -> Readable:
     if fmt == "gzip":
         return gzip.GzipFile(fileobj=stream, mode="rb")
     if fmt == "bzip2":
@@ -123,7 +128,7 @@ def decompressor(fmt: str, stream: IO[bytes], name: str) -> IO[bytes]:
     except ImportError:
         raise LogReadError(name, "a zstandard-compressed log needs the zstandard package "
                                  "(pip install zstandard)") from None
-    return ZstdFrames(zstandard.ZstdDecompressor(), stream)  # type: ignore[return-value]
+    return ZstdFrames(zstandard.ZstdDecompressor(), stream)
 
 
 class ZstdFrames:
@@ -147,7 +152,7 @@ class ZstdFrames:
                 return out
 
     def decompress(self, compressed: bytes) -> bytes:
-        parts = []
+        parts: list[bytes] = []
         while compressed:
             self.started = True
             parts.append(self.frame.decompress(compressed))
@@ -159,7 +164,7 @@ class ZstdFrames:
         return b"".join(parts)
 
 
-def read_chunks(reader: IO[bytes], raw: IO[bytes], size: Optional[int], progress: Optional[Progress],
+def read_chunks(reader: Readable, raw: IO[bytes], size: Optional[int], progress: Optional[Progress],
                 name: str, fmt: Optional[str]) -> memoryview:
     """Everything `reader` gives, into one growing buffer (no joined copy at the end)."""
     out = io.BytesIO()
