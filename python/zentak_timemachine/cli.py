@@ -66,7 +66,8 @@ def build_parser() -> argparse.ArgumentParser:
     parser = argparse.ArgumentParser(
         prog=PROG, description="Replay a recorded market-data log and see the market at any moment.")
     parser.add_argument("--version", action="version", version=f"{PROG} {__version__}")
-    commands = parser.add_subparsers(dest="command", required=True, metavar="COMMAND")
+    commands = parser.add_subparsers(dest="command", required=True, metavar="COMMAND",
+                                     help="what to do (COMMAND --help tells more)")
 
     log = argparse.ArgumentParser(add_help=False)
     log.add_argument("log", nargs="?", metavar="LOG",

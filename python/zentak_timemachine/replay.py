@@ -179,7 +179,7 @@ def reports_frame(reports: Iterator[dict[str, Any]] | Sequence[dict[str, Any]]) 
             for label in labels:
                 value = entry["indicators"].get(label)
                 columns[label].append(nan if value is None else value)
-    frame = pandas.DataFrame({"ts": pandas.Series(times, dtype="int64"), "symbol": pandas.Series(names, dtype=object),
+    frame = pandas.DataFrame({"ts": pandas.Series(times, dtype="int64"), "symbol": pandas.Series(names),
                               **{name: pandas.Series(values, dtype="float64") for name, values in columns.items()}})
     return cast("pandas.DataFrame", frame.set_index(["ts", "symbol"]))
 
