@@ -90,8 +90,19 @@ def read_stream(stream: IO[bytes], name: str, path: str,
     if claimed is not None:
         raise LogReadError(name, f"not a {claimed} stream (it starts with {head[:4]!r})")
     if size is not None:
-        return stream.read()  # one read of a known size: nothing to show progress of
+        return read_known_size(stream, size)
     return read_chunks(stream, stream, None, progress, name, None)
+
+
+def read_known_size(stream: IO[bytes], size: int) -> Union[bytes, memoryview]:
+    """A plain file read straight into one buffer of its size: a buffered stream's read()
+    would join its buffer to the rest, a copy of the whole log."""
+    buffer = memoryview(bytearray(size))
+    filled = 0
+    while filled < size and (count := stream.readinto(buffer[filled:])):
+        filled += count
+    rest = stream.read()  # written to since its size was taken
+    return bytes(buffer[:filled]) + rest if rest else buffer[:filled]
 
 
 def stream_size(stream: IO[bytes]) -> Optional[int]:
