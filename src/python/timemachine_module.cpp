@@ -214,10 +214,10 @@ PyObject* time_machine_load(PyObject* self, PyObject* args, PyObject* kwargs) no
                 // as decoding would refuse them.
                 zentak::json::Utf8Fault fault;
                 if (!zentak::json::valid_utf8(text, &fault)) {
-                    PyObject* error = PyObject_CallFunction(
-                        PyExc_UnicodeDecodeError, "sOnns", "utf-8", data,
-                        static_cast<Py_ssize_t>(fault.start), static_cast<Py_ssize_t>(fault.end),
-                        fault.reason);
+                    PyObject* error =
+                        PyObject_CallFunction(PyExc_UnicodeDecodeError, "sOnns", "utf-8", data,
+                                              static_cast<Py_ssize_t>(fault.start),
+                                              static_cast<Py_ssize_t>(fault.end), fault.reason);
                     if (error != nullptr) {
                         PyErr_SetObject(PyExc_UnicodeDecodeError, error);
                         Py_DECREF(error);
@@ -225,9 +225,10 @@ PyObject* time_machine_load(PyObject* self, PyObject* args, PyObject* kwargs) no
                     return nullptr;
                 }
             } else {
-                PyErr_Format(PyExc_TypeError,
-                             "load() argument 'data' must be str or a bytes-like object, not %.200s",
-                             Py_TYPE(data)->tp_name);
+                PyErr_Format(
+                    PyExc_TypeError,
+                    "load() argument 'data' must be str or a bytes-like object, not %.200s",
+                    Py_TYPE(data)->tp_name);
                 return nullptr;
             }
             zentak::engine::LoadOptions options;
