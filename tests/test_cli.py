@@ -86,9 +86,8 @@ def test_play_prints_the_modules_reports_one_per_line():
     assert "[" + ",".join(lines) + "]" == expected
 
 
-def test_play_shows_progress_on_a_terminal_without_changing_the_output():
-    args = ("play", "--sample", "--from", "1000", "--to", "5600", "--step", "3")
-    plain = cli(*args).stdout
+def on_a_terminal(*args):
+    """The run, with standard error on a terminal, and what that terminal showed."""
     controller, terminal = os.openpty()
     try:
         run = cli(*args, stderr=terminal)
@@ -101,6 +100,13 @@ def test_play_shows_progress_on_a_terminal_without_changing_the_output():
     except OSError:  # the terminal side is closed and drained
         pass
     os.close(controller)
+    return run, shown
+
+
+def test_play_shows_progress_on_a_terminal_without_changing_the_output():
+    args = ("play", "--sample", "--from", "1000", "--to", "5600", "--step", "3")
+    plain = cli(*args).stdout
+    run, shown = on_a_terminal(*args)
     assert run.returncode == 0 and run.stdout == plain
     assert b"play [" in shown and b"1534/1534 times" in shown
 
@@ -254,17 +260,6 @@ def test_play_past_the_last_record_warns_that_reports_repeat():
 def test_a_large_log_shows_its_load_progress_on_a_terminal(tmp_path):
     big = tmp_path / "big.jsonl"
     big.write_bytes(Path(SAMPLE).read_bytes() * 30)  # about 21 MB
-    controller, terminal = os.openpty()
-    try:
-        run = cli("info", str(big), stderr=terminal)
-    finally:
-        os.close(terminal)
-    shown = b""
-    try:
-        while chunk := os.read(controller, 65536):
-            shown += chunk
-    except OSError:
-        pass
-    os.close(controller)
+    run, shown = on_a_terminal("info", str(big))
     assert run.returncode == 0 and json.loads(run.stdout)["records"] == 90000
     assert b"load [" in shown and b"MB loaded" in shown
