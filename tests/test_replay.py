@@ -55,10 +55,13 @@ def test_log_figures_come_from_the_engine(replay):
     (lambda r: r.play(0, 2**63, 1), RuntimeError, 'bad spec: play requires an integer "to"'),
     (lambda r: r.seek(1.5), TypeError, None),
     (lambda r: Replay().play(0, 10, 1), RuntimeError, "data: no data loaded; call load first"),
-], ids=["step", "range", "float-time", "empty"])
-def test_play_arguments_are_checked_when_called_not_when_iterated(replay, call, error, message):
+    (lambda r: r.load(SAMPLE_BYTES), TypeError, "a log source is a path or a binary stream (such as "
+     "sys.stdin.buffer), not bytes; text or bytes in memory load with TimeMachine.load"),
+    (lambda r: r.load(io.StringIO("")), TypeError, None),
+], ids=["step", "range", "float-time", "empty", "bytes-source", "text-stream"])
+def test_arguments_are_checked_when_called(replay, call, error, message):
     with pytest.raises(error) as raised:
-        call(replay)  # no next(): the generator is never started
+        call(replay)  # no next(): a play's generator is never started
     assert message is None or str(raised.value) == message
 
 

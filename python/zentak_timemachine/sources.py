@@ -71,6 +71,9 @@ def read_source(source: LogSource, progress: Optional[Progress] = None) -> Union
             if isinstance(error, LogReadError):
                 raise
             raise LogReadError(name, error.strerror or str(error)) from None
+    if isinstance(source, io.TextIOBase) or not callable(getattr(source, "read", None)):
+        raise TypeError(f"a log source is a path or a binary stream (such as sys.stdin.buffer), not "
+                        f"{type(source).__name__}; text or bytes in memory load with TimeMachine.load")
     try:
         return read_stream(source, name, name, progress)
     except OSError as error:
