@@ -13,7 +13,7 @@ import io
 import lzma
 import os
 import zlib
-from typing import IO, Any, Callable, Optional, Protocol, Union
+from typing import IO, Any, Callable, Optional, Protocol, Union, cast
 
 LogSource = Union[str, "os.PathLike[str]", IO[bytes]]
 # Called as progress(phase, done, total) with phase "read" (compressed or plain bytes of the
@@ -57,39 +57,34 @@ def source_name(source: LogSource) -> str:
     name = getattr(source, "name", None)
     if name in (0, "<stdin>"):
         return "standard input"
-    return str(name) if isinstance(name, (str, bytes)) and name else "the stream"
+    return os.fsdecode(name) if isinstance(name, (str, bytes)) and name else "the stream"
 
 
 def read_source(source: LogSource, progress: Optional[Progress] = None) -> Union[bytes, memoryview]:
     """The log's bytes, decompressed when the file is compressed."""
     name = source_name(source)
-    if isinstance(source, (str, os.PathLike)):
-        try:
-            with open(source, "rb") as stream:
-                return read_stream(stream, name, os.fsdecode(source), progress)
-        except OSError as error:
-            if isinstance(error, LogReadError):
-                raise
-            raise LogReadError(name, error.strerror or str(error)) from None
-    if isinstance(source, io.TextIOBase) or not callable(getattr(source, "read", None)):
+    if not isinstance(source, (str, os.PathLike)) and (
+            isinstance(source, io.TextIOBase) or not callable(getattr(source, "read", None))):
         raise TypeError(f"a log source is a path or a binary stream (such as sys.stdin.buffer), not "
                         f"{type(source).__name__}; text or bytes in memory load with TimeMachine.load")
     try:
-        return read_stream(source, name, name, progress)
+        if isinstance(source, (str, os.PathLike)):
+            with open(source, "rb") as stream:
+                return read_stream(stream, name, progress)
+        return read_stream(source, name, progress)
+    except LogReadError:
+        raise
     except OSError as error:
-        if isinstance(error, LogReadError):
-            raise
         raise LogReadError(name, error.strerror or str(error)) from None
 
 
-def read_stream(stream: IO[bytes], name: str, path: str,
-                progress: Optional[Progress]) -> Union[bytes, memoryview]:
+def read_stream(stream: IO[bytes], name: str, progress: Optional[Progress]) -> Union[bytes, memoryview]:
     size = stream_size(stream)
     head = peek(stream)
     fmt = next((f for f, magic, _ in FORMATS if head.startswith(magic)), None)
     if fmt is not None:
         return read_chunks(decompressor(fmt, stream, name), stream, size, progress, name, fmt)
-    claimed = next((f for f, _, suffix in FORMATS if path.endswith(suffix)), None)
+    claimed = next((f for f, _, suffix in FORMATS if name.endswith(suffix)), None)
     if claimed is not None:
         raise LogReadError(name, f"not a {claimed} stream (it starts with {head[:4]!r})")
     if size is not None:
@@ -102,7 +97,8 @@ def read_known_size(stream: IO[bytes], size: int) -> Union[bytes, memoryview]:
     would join its buffer to the rest, a copy of the whole log."""
     buffer = memoryview(bytearray(size))
     filled = 0
-    while filled < size and (count := stream.readinto(buffer[filled:])):
+    reader = cast(io.BufferedIOBase, stream)  # files opened "rb" and the standard streams read into buffers
+    while filled < size and (count := reader.readinto(buffer[filled:])):
         filled += count
     rest = stream.read()  # written to since its size was taken
     return bytes(buffer[:filled]) + rest if rest else buffer[:filled]
