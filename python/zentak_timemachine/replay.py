@@ -5,7 +5,7 @@ from __future__ import annotations
 
 import json
 import operator
-from typing import TYPE_CHECKING, Any, Callable, Iterator, Optional, Sequence, SupportsIndex, Union, cast
+from typing import TYPE_CHECKING, Any, Callable, Iterator, Optional, Sequence, SupportsIndex, Union
 
 from _zentak_timemachine import TimeMachine
 
@@ -181,7 +181,8 @@ def reports_frame(reports: Iterator[dict[str, Any]] | Sequence[dict[str, Any]]) 
                 columns[label].append(nan if value is None else value)
     frame = pandas.DataFrame({"ts": pandas.Series(times, dtype="int64"), "symbol": pandas.Series(names),
                               **{name: pandas.Series(values, dtype="float64") for name, values in columns.items()}})
-    return cast("pandas.DataFrame", frame.set_index(["ts", "symbol"]))
+    indexed: pandas.DataFrame = frame.set_index(["ts", "symbol"])
+    return indexed
 
 
 def split_reports(text: str, times: Sequence[int]) -> Iterator[str]:
