@@ -8,7 +8,6 @@ package). The bytes are not decoded here: the engine takes them as they are.
 from __future__ import annotations
 
 import bz2
-import gzip
 import io
 import lzma
 import os
@@ -128,48 +127,51 @@ def peek(stream: IO[bytes]) -> bytes:
 
 def decompressor(fmt: str, stream: IO[bytes], name: str) -> Readable:
     if fmt == "gzip":
-        return gzip.GzipFile(fileobj=stream, mode="rb")
+        return Members(lambda: zlib.decompressobj(31), stream)
     if fmt == "bzip2":
-        return bz2.BZ2File(stream, mode="rb")
+        return Members(bz2.BZ2Decompressor, stream)
     if fmt == "xz":
-        return lzma.LZMAFile(stream, mode="rb")
+        return Members(lzma.LZMADecompressor, stream)
     try:
         import zstandard
     except ImportError:
         raise LogReadError(name, "a zstandard-compressed log needs the zstandard package "
                                  "(pip install zstandard)") from None
-    return ZstdFrames(zstandard.ZstdDecompressor(), stream)
+    return Members(zstandard.ZstdDecompressor().decompressobj, stream)
 
 
-class ZstdFrames:
-    """Reads every zstandard frame of a stream, one after the other, and raises EOFError when
-    the stream ends inside a frame (zstandard's own stream reader ends quietly there)."""
+class Members:
+    """Reads every member of a compressed stream (gzip members, bzip2 and xz streams, zstandard
+    frames, as an appending recorder writes them) one after the other, skipping zero padding
+    between them; raises EOFError when the stream ends inside one. The compressed input is
+    taken a large chunk at a time."""
 
-    def __init__(self, decompressor: Any, stream: IO[bytes]) -> None:
-        self.decompressor, self.stream = decompressor, stream
-        self.frame = decompressor.decompressobj()
-        self.started = False  # the current frame has input
+    def __init__(self, new_member: Callable[[], Any], stream: IO[bytes]) -> None:
+        self.new_member, self.stream = new_member, stream
+        self.member = new_member()
+        self.started = False  # the current member has had input
 
     def read(self, size: int) -> bytes:
-        while True:
-            compressed = self.stream.read(size)
-            if not compressed:
-                if self.started:
-                    raise EOFError
-                return b""
-            out = self.decompress(compressed)
-            if out:
+        while compressed := self.stream.read(size):
+            if out := self.decompress(compressed):
                 return out
+        if self.started:
+            raise EOFError
+        return b""
 
     def decompress(self, compressed: bytes) -> bytes:
         parts: list[bytes] = []
         while compressed:
+            if not self.started:
+                compressed = compressed.lstrip(b"\0")
+                if not compressed:
+                    break
             self.started = True
-            parts.append(self.frame.decompress(compressed))
-            if not self.frame.eof:
+            parts.append(self.member.decompress(compressed))
+            if not self.member.eof:
                 break
-            compressed = self.frame.unused_data
-            self.frame = self.decompressor.decompressobj()
+            compressed = self.member.unused_data
+            self.member = self.new_member()
             self.started = False
         return b"".join(parts)
 
@@ -187,7 +189,7 @@ def read_chunks(reader: Readable, raw: IO[bytes], size: Optional[int], progress:
                 progress("read", done, size if size is not None else 0)
     except EOFError:
         raise LogReadError(name, f"the {fmt} stream ends early (the file is cut short)") from None
-    except (zlib.error, lzma.LZMAError, gzip.BadGzipFile) as error:
+    except (zlib.error, lzma.LZMAError) as error:
         raise LogReadError(name, f"corrupt {fmt} stream ({error})") from None
     except OSError as error:
         if fmt is None or isinstance(error, LogReadError):
