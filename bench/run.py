@@ -13,12 +13,14 @@ import argparse
 import array
 import datetime
 import gc
+import gzip
 import hashlib
 import json
 import math
 import os
 import platform
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -29,6 +31,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 import generate_log  # noqa: E402
+import zentak_timemachine  # noqa: E402
 from _zentak_core import Indicator, compute, indicator_info, indicator_names  # noqa: E402
 from _zentak_timemachine import TimeMachine  # noqa: E402
 
@@ -400,18 +403,102 @@ def bench_load_and_seek16(table, args, peers):
     table.section(f"Seek at the last time, {records:,} records of 16 symbols")
     last = json.loads(answer)["last_ts"]
     t_pool, report = best_of(args.repeat, lambda: machine.command(seek_command(last)))
+    opened = {}
     with tempfile.TemporaryDirectory() as directory:
         path = os.path.join(directory, "log16.jsonl")
         Path(path).write_text(text)
         del text
         one = seek_in_child(path, last, args.repeat, 1)
-    assert one["sha256"] == hashlib.sha256(report.encode()).hexdigest(), "one worker answered differently"
-    workers = os.environ.get("ZENTAK_THREADS") or str(os.cpu_count())
-    table.row(f"seek, 16 symbols on {workers} workers", f"{rate(records, t_pool, 'records')} ({seconds(t_pool)})",
-              "the same seek on 1 worker", f"{rate(records, one['seconds'], 'records')} ({seconds(one['seconds'])})",
-              one["seconds"] / t_pool, "the one-worker run is a child process with ZENTAK_THREADS=1")
+        assert one["sha256"] == hashlib.sha256(report.encode()).hexdigest(), "one worker answered differently"
+        workers = os.environ.get("ZENTAK_THREADS") or str(os.cpu_count())
+        table.row(f"seek, 16 symbols on {workers} workers",
+                  f"{rate(records, t_pool, 'records')} ({seconds(t_pool)})", "the same seek on 1 worker",
+                  f"{rate(records, one['seconds'], 'records')} ({seconds(one['seconds'])})",
+                  one["seconds"] / t_pool, "the one-worker run is a child process with ZENTAK_THREADS=1")
+        del machine
+        opened = bench_open_log(table, args, path, records)
     return {"load": t_load, "load_mb": megabytes, "seek16": t_pool, "seek16_one": one["seconds"],
-            "json_load": None}
+            "json_load": None, **opened}
+
+
+def open_embedded(path):
+    """How a log file was opened before the direct load: the whole text embedded in one JSON
+    "load" command, which the engine then parses and unescapes."""
+    machine = TimeMachine("{}")
+    text = Path(path).read_bytes().decode("utf-8")
+    machine.command(json.dumps({"cmd": "load", "data": text}, ensure_ascii=False))
+    return machine
+
+
+def open_direct(path):
+    return zentak_timemachine.open_log(path)
+
+
+def memory_worker(path, way):
+    """Run in a child process: the peak resident memory that opening the log adds, in bytes."""
+    def resident(field):
+        for line in Path("/proc/self/status").read_text().splitlines():
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) * 1024
+        raise RuntimeError(f"no {field} in /proc/self/status")
+
+    before = resident("VmRSS")
+    opened = {"embedded": open_embedded, "direct": open_direct}[way](path)
+    print(json.dumps({"peak": resident("VmHWM") - before}))
+    del opened
+
+
+def memory_in_child(path, way):
+    done = subprocess.run([sys.executable, str(Path(__file__).resolve()), "--memory-worker", path, way],
+                          capture_output=True, text=True, check=True)
+    return json.loads(done.stdout)["peak"]
+
+
+def bench_open_log(table, args, path, records):
+    """Opening a log file: open_log's direct load against the embedded command, its peak memory,
+    and a gzip-compressed copy against decompression plus the load."""
+    size = os.path.getsize(path)
+    megabytes = size / 1e6
+    table.section(f"Opening a log file: {records:,} records, {megabytes:.1f} MB")
+    t_direct, replay = best_of(args.repeat, lambda: open_direct(path))
+    assert replay.info()["records"] == records
+    del replay
+    t_embedded, machine = best_of(args.repeat, lambda: open_embedded(path))
+    del machine
+    table.row("open_log", f"{megabytes / t_direct:.1f} MB/s ({seconds(t_direct)})",
+              "the log embedded in a JSON load command", f"{megabytes / t_embedded:.1f} MB/s ({seconds(t_embedded)})",
+              t_embedded / t_direct, "the reference reads the file, decodes it, wraps it with json.dumps and "
+                                     "sends the command; the engine then unescapes the string before parsing")
+    peak_direct = memory_in_child(path, "direct")
+    peak_embedded = memory_in_child(path, "embedded")
+    table.row("peak memory of opening", f"{peak_direct / size:.2f}x the log ({peak_direct / 1e6:.0f} MB)",
+              "the log embedded in a JSON load command",
+              f"{peak_embedded / size:.2f}x the log ({peak_embedded / 1e6:.0f} MB)", peak_embedded / peak_direct,
+              "the peak resident memory a fresh process adds while opening; the ratio is theirs over ours")
+
+    packed = path + ".gz"
+    with open(path, "rb") as plain, gzip.open(packed, "wb", compresslevel=6) as out:
+        shutil.copyfileobj(plain, out, 1 << 20)
+    packed_mb = os.path.getsize(packed) / 1e6
+
+    def decompress():
+        with gzip.open(packed, "rb") as stream:
+            while stream.read(1 << 20):
+                pass
+
+    t_gzip, replay = best_of(args.repeat, lambda: open_direct(packed))
+    assert replay.info()["records"] == records
+    del replay
+    t_decompress, _ = best_of(args.repeat, decompress)
+    reference = t_decompress + t_direct
+    table.row(f"open_log of the gzip copy ({packed_mb:.1f} MB)", f"{megabytes / t_gzip:.1f} MB/s ({seconds(t_gzip)})",
+              "gzip decompression alone plus open_log of the plain file",
+              f"{megabytes / reference:.1f} MB/s ({seconds(t_decompress)} + {seconds(t_direct)})",
+              reference / t_gzip)
+    os.remove(packed)
+    return {"open_ratio": t_embedded / t_direct, "open_records": records,
+            "open_peak": peak_direct / size, "open_peak_embedded": peak_embedded / size,
+            "gzip_ratio": reference / t_gzip}
 
 
 def bench_seek_and_play(table, args, figures):
@@ -662,6 +749,15 @@ def goals(figures):
         out.append((f"play of {figures['times']:,} times within 2x of one seek plus {figures['times']:,} "
                     "report writings", f"{r:.2f}x ({seconds(figures['play'])} against "
                     f"{seconds(figures['play_bound'])})", r <= 2))
+    if "open_ratio" in figures:
+        r = figures["open_ratio"]
+        out.append((f"open_log of {figures['open_records']:,} records at least 1.8x the embedded load command",
+                    f"{r:.2f}x", r >= 1.8))
+        p = figures["open_peak"]
+        out.append(("peak memory of open_log at most 2x the log's size",
+                    f"{p:.2f}x (embedded: {figures['open_peak_embedded']:.2f}x)", p <= 2))
+        g = figures["gzip_ratio"]
+        out.append(("open_log of a gzip log within 10% of decompression plus the load", f"{g:.2f}x", g >= 0.9))
     if "seek16" in figures:
         r = figures["seek16_one"] / figures["seek16"]
         out.append(("16 symbols on the pool at least 1.7x one worker", f"{r:.2f}x", r >= 1.7))
@@ -697,7 +793,10 @@ def main(argv=None):
                         help="behave as if this optional peer were not installed (repeatable)")
     parser.add_argument("--output", default=str(HERE / "RESULTS.md"), help="where to write the results")
     parser.add_argument("--seek-worker", nargs=3, help=argparse.SUPPRESS)
+    parser.add_argument("--memory-worker", nargs=2, help=argparse.SUPPRESS)
     args = parser.parse_args(argv)
+    if args.memory_worker:
+        return memory_worker(*args.memory_worker)
     if args.seek_worker:
         path, ts, repeat = args.seek_worker
         return seek_worker(path, int(ts), int(repeat))

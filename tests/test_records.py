@@ -196,6 +196,37 @@ def test_event_errors(event, message):
         assert load_error(line) == f"parse: line 1: {message} at line 1 column {len(line)}"
 
 
+def with_huge_numbers(line):
+    """json.dumps writes an infinite float as Infinity: a number beyond a double's range there."""
+    return line.replace("-Infinity", "-1e400").replace("Infinity", "1E+999")
+
+
+INF = float("inf")
+
+
+@pytest.mark.parametrize("line", [
+    '{"x":1e400,' + market(**TRADE)[1:],
+    market(**TRADE).replace('"kind"', '"x":-1e999,"kind"'),
+    market(**TRADE)[:-2] + ',"x":[1e400,{"y":1E+999}]}}',
+    json.dumps({"ts": 1, "symbol": "S", "feed": {"type": "trade", **TRADE, "x": INF, "kind": "market"}}),
+    market(**dict(TRADE, symbol=dict(PAIR, x=INF))),
+    market(type="derivatives", OpenInterest=dict(symbol=PAIR, open_interest=1, timestamp=1, x=-INF)),
+], ids=["record", "feed-first", "feed-last", "payload-buffered", "nested", "derivatives"])
+def test_unused_keys_are_skipped_by_their_syntax_alone(line):
+    assert load(with_huge_numbers(line))[1]["loaded"] == 1
+
+
+@pytest.mark.parametrize("line", [
+    market(**dict(TRADE, price=INF)),
+    json.dumps({"ts": 1, "symbol": "S", "feed": {"type": "trade", **TRADE, "price": INF, "kind": "market"}}),
+    market(type="derivatives", OpenInterest=dict(symbol=PAIR, open_interest=-INF, timestamp=1)),
+], ids=["in-place", "buffered", "derivatives"])
+def test_a_number_out_of_range_that_is_read_is_refused_where_it_stands(line):
+    line = with_huge_numbers(line)
+    end = max(line.find("1E+999") + 6, line.find("1e400") + 5)
+    assert load_error(line) == f"parse: line 1: number out of range at line 1 column {end}"
+
+
 def test_duplicate_keys_inside_a_feed_are_refused():
     line = '{"ts":1,"symbol":"S","feed":{"kind":"market","type":"balance_update","asset":"A","free":1,"free":2,"locked":0}}'
     assert load_error(line) == f"parse: line 1: duplicate field `free` at line 1 column {len(line)}"

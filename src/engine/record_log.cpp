@@ -70,6 +70,16 @@ bool sort_by_ts(std::vector<market::Record>& records, Cancellation& cancel) {
     return true;
 }
 
+// The record's entry in kCountedKinds.
+std::size_t counted_kind(const market::MarketTables& tables, const market::Record& record) {
+    using market::RecordKind;
+    switch (record.kind) {
+        case RecordKind::Funding: return kCountedKinds.size() - 1;
+        case RecordKind::Derivatives: return 9 + tables.derivatives[record.payload].index();
+        default: return static_cast<std::size_t>(record.kind) - 1;
+    }
+}
+
 }  // namespace
 
 std::optional<std::int64_t> RecordLog::first_ts() const {
@@ -82,15 +92,24 @@ std::optional<std::int64_t> RecordLog::last_ts() const {
     return data_->tables.records.back().ts;
 }
 
-std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text,
-                                                        Cancellation& cancel) {
+std::expected<LoadOutcome, EngineError> RecordLog::load(std::string_view text,
+                                                        Cancellation& cancel,
+                                                        const LoadOptions& options) {
     auto data = std::make_unique<Data>();
     market::MarketTables& tables = data->tables;
     market::RecordReader reader(tables);
+    LoadOutcome outcome;
     std::string error;
     std::size_t line_number = 0;
     std::size_t start = 0;
+    std::size_t next_progress = kProgressBytes;
     while (start < text.size()) {
+        if (options.progress && start >= next_progress) {
+            if (!options.progress(start)) {
+                return std::unexpected(EngineError::data("load stopped before its end"));
+            }
+            next_progress = start + kProgressBytes;
+        }
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         ++line_number;
@@ -101,7 +120,18 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text,
         if (tables.records.size() == std::numeric_limits<std::uint32_t>::max()) {
             return std::unexpected(EngineError::data("a log holds at most 4294967295 records"));
         }
+        const std::size_t records_before = tables.records.size();
         if (!reader.read(line, error)) {
+            if (options.skip_bad_lines) {
+                // A line can fail after its record was stored ("trailing
+                // characters"); what else it left in the tables is unreferenced.
+                tables.records.resize(records_before);
+                if (outcome.bad_lines.size() < kBadLinesKept) {
+                    outcome.bad_lines.push_back({line_number, error});
+                }
+                ++outcome.skipped;
+                continue;
+            }
             std::string message = "line ";
             json::append_u64(message, line_number);
             message += ": ";
@@ -117,7 +147,10 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text,
     const std::size_t symbol_count = tables.symbols.size();
     data->by_symbol.resize(symbol_count);
     std::vector<std::uint32_t> counts(symbol_count, 0);
-    for (const auto& record : records) ++counts[record.symbol];
+    for (const auto& record : records) {
+        ++counts[record.symbol];
+        ++data->kind_counts[counted_kind(tables, record)];
+    }
     for (std::size_t s = 0; s < symbol_count; ++s) data->by_symbol[s].reserve(counts[s]);
     for (std::size_t i = 0; i < records.size(); ++i) {
         data->by_symbol[records[i].symbol].push_back(static_cast<std::uint32_t>(i));
@@ -133,9 +166,9 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text,
     // A last look before the new log takes the old one's place: once it has, the
     // load has happened.
     if (cancel.poll_now()) return std::unexpected(EngineError::interrupted());
-    const std::size_t loaded = records.size();
+    outcome.loaded = records.size();
     data_ = std::move(data);
-    return loaded;
+    return outcome;
 }
 
 }  // namespace zentak::engine

@@ -27,6 +27,16 @@ class TimeMachine {
         return command(cmd_json, never);
     }
 
+    // Loads JSON-lines text as the "load" command does with the same lines,
+    // and answers as it does. Skipping bad lines adds "bad_lines" (the first
+    // few, with their errors) and "skipped" to the answer.
+    std::expected<std::string, EngineError> load(std::string_view text, Cancellation& cancel,
+                                                 const LoadOptions& options = {});
+
+    // The loaded log in figures: records, first and last ts, records per
+    // symbol and per event kind, as JSON.
+    std::string info() const;
+
     const TimelineSpec& spec() const { return spec_; }
     const RecordLog& log() const { return log_; }
 

@@ -99,9 +99,18 @@ struct Member {
 };
 
 // An error found by a reader over buffered text is reported by the line's
-// reader, positioned where the enclosing record ends.
+// reader, positioned where the enclosing record ends; a number out of range
+// keeps its own place in the line, as buffering checks numbers' syntax alone.
 bool forward_error(Reader& line, const Reader& buffered) {
-    return line.fail_unpositioned(buffered.error().message);
+    const json::Error& error = buffered.error();
+    const std::string_view text = line.text();
+    const std::string_view part = buffered.text();
+    if (error.message == json::kNumberOutOfRange && part.data() >= text.data() &&
+        part.data() + part.size() <= text.data() + text.size()) {
+        return line.fail_at(error.message,
+                            static_cast<std::size_t>(part.data() - text.data()) + error.offset);
+    }
+    return line.fail_unpositioned(error.message);
 }
 
 }  // namespace
