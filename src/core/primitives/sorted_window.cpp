@@ -37,6 +37,16 @@ void SortedWindow::update(double x) {
     sorted_.insert(std::lower_bound(sorted_.begin(), sorted_.end(), x, total_less), x);
 }
 
+std::size_t SortedWindow::count_below(double x) const {
+    return std::size_t(std::lower_bound(sorted_.begin(), sorted_.end(), x, total_less) -
+                       sorted_.begin());
+}
+
+std::size_t SortedWindow::count_at_most(double x) const {
+    return std::size_t(std::upper_bound(sorted_.begin(), sorted_.end(), x, total_less) -
+                       sorted_.begin());
+}
+
 double SortedWindow::quantile(double q) const {
     const std::size_t m = sorted_.size();
     if (m == 1) return sorted_[0];

@@ -19,6 +19,13 @@ class SortedWindow {
     // must hold at least one value.
     double quantile(double q) const;
 
+    // The value of rank k, 0 the smallest; k < size().
+    double kth_smallest(std::size_t k) const { return sorted_[k]; }
+    // How many values of the window come before x in the total order, and how
+    // many before or equal to it.
+    std::size_t count_below(double x) const;
+    std::size_t count_at_most(double x) const;
+
     std::size_t size() const { return sorted_.size(); }
     bool full() const { return window_.full(); }
     const std::vector<double>& sorted() const { return sorted_; }
