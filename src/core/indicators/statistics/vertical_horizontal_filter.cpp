@@ -1,0 +1,54 @@
+// Vertical horizontal filter: the range of the last n values over the length
+// of the path of their last n one-step changes. First value on input n + 1.
+#include <cfloat>
+#include <cmath>
+
+#include "core/indicators/statistics/path_length.hpp"
+#include "core/indicators/statistics/statistics.hpp"
+#include "core/primitives/min_max_queue.hpp"
+
+namespace zentak::core::statistics {
+namespace {
+
+class VerticalHorizontalFilter {
+  public:
+    explicit VerticalHorizontalFilter(std::size_t n)
+        : extremes_(n), path_(n), n_(n), shortest_(1.0 - 4.0 * double(n) * DBL_EPSILON) {}
+
+    std::optional<double> step(double x) {
+        const auto [max, min] = extremes_.update(x);
+        if (!has_prev_) {
+            prev_ = x;
+            has_prev_ = true;
+            return std::nullopt;
+        }
+        path_.push(std::fabs(x - prev_));
+        prev_ = x;
+        if (!path_.full()) return std::nullopt;
+        const double range = max - min;
+        if (range == 0.0) return 0.0;
+        // The path is never shorter than the range it covers: a running sum
+        // that says so, beyond the rounding of a fresh sum, is carrying
+        // residue of larger steps that have left.
+        if (path_.sum() < range * shortest_) path_.recompute();
+        return path_.sum() == 0.0 ? 0.0 : range / path_.sum();
+    }
+    std::size_t warmup() const { return n_ + 1; }
+
+  private:
+    MinMaxQueue extremes_;
+    PathLength path_;
+    std::size_t n_;
+    double shortest_;
+    double prev_ = 0.0;
+    bool has_prev_ = false;
+};
+
+}  // namespace
+
+BuildResult make_vertical_horizontal_filter(std::size_t period) {
+    if (const auto error = check_period(period)) return std::unexpected(*error);
+    return make_scalar<VerticalHorizontalFilter>(period);
+}
+
+}  // namespace zentak::core::statistics
