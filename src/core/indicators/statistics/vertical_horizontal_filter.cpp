@@ -1,6 +1,5 @@
 // Vertical horizontal filter: the range of the last n values over the length
 // of the path of their last n one-step changes. First value on input n + 1.
-#include <cfloat>
 #include <cmath>
 
 #include "core/indicators/statistics/path_length.hpp"
@@ -12,8 +11,7 @@ namespace {
 
 class VerticalHorizontalFilter {
   public:
-    explicit VerticalHorizontalFilter(std::size_t n)
-        : extremes_(n), path_(n), n_(n), shortest_(1.0 - 4.0 * double(n) * DBL_EPSILON) {}
+    explicit VerticalHorizontalFilter(std::size_t n) : extremes_(n), path_(n), n_(n) {}
 
     std::optional<double> step(double x) {
         const auto [max, min] = extremes_.update(x);
@@ -25,13 +23,7 @@ class VerticalHorizontalFilter {
         path_.push(std::fabs(x - prev_));
         prev_ = x;
         if (!path_.full()) return std::nullopt;
-        const double range = max - min;
-        if (range == 0.0) return 0.0;
-        // The path is never shorter than the range it covers: a running sum
-        // that says so, beyond the rounding of a fresh sum, is carrying
-        // residue of larger steps that have left.
-        if (path_.sum() < range * shortest_) path_.recompute();
-        return path_.sum() == 0.0 ? 0.0 : range / path_.sum();
+        return path_.sum() == 0.0 ? 0.0 : (max - min) / path_.sum();
     }
     std::size_t warmup() const { return n_ + 1; }
 
@@ -39,7 +31,6 @@ class VerticalHorizontalFilter {
     MinMaxQueue extremes_;
     PathLength path_;
     std::size_t n_;
-    double shortest_;
     double prev_ = 0.0;
     bool has_prev_ = false;
 };
