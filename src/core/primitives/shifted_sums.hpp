@@ -110,8 +110,10 @@ class MomentWindow {
     // K + s1/n, for a full window.
     double mean() const { return shift_ + s1_ / n_; }
     // Whether `mean()` is small enough to be a rounding residue of zero.
+    // That is |mean| <= factor·(|K| + √scale), tested without the root.
     bool mean_near_zero() const {
-        return std::fabs(mean()) <= residue_.factor * (std::fabs(shift_) + std::sqrt(scale_));
+        const double beyond = std::fabs(mean()) - residue_.factor * std::fabs(shift_);
+        return beyond <= 0.0 || beyond * beyond <= residue_.factor * residue_.factor * scale_;
     }
 
     // The moments about the shift, Σd^k/n, of a full window kept with

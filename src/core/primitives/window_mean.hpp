@@ -15,12 +15,17 @@ class WindowMean {
   public:
     double of(const MomentWindow& w) {
         const double mean = w.mean();
-        if (!w.mean_near_zero()) return mean;
+        if (!w.mean_near_zero()) [[likely]] return mean;
+        return exact(w, mean);
+    }
+
+  private:
+    // Out of line, so the common path stays small enough to inline.
+    [[gnu::noinline, gnu::cold]] double exact(const MomentWindow& w, double mean) {
         const double exact = sum_.of(w.window()) / double(w.window().size());
         return std::isfinite(exact) ? exact : mean;
     }
 
-  private:
     ExactSum sum_;
 };
 
