@@ -17,12 +17,11 @@ inline double abscissa_spread(double n) {
     return ((2.0 * n - 1.0) * b / 6.0) * n - (b * 0.5) * (b * 0.5);
 }
 
-// The values taken in since the last rebase: their sum from the oldest, and
-// whether they are all equal. A rebase on schedule comes after exactly n of
-// them, when they are the window, so the window mean needs no pass of its
-// own; a window of equal values has that value as its mean exactly, which
-// sum/n need not reproduce.
-class SinceRebase {
+// The mean of a run of values taken in one by one: their sum from the first,
+// divided by their count, except that a run of equal values has that value as
+// its mean exactly (which sum/n need not reproduce, and deviations from a
+// mean one rounding off would be one residue repeated).
+class RunningMean {
   public:
     void add(double x) {
         if (count_ == 0) first_ = x;
@@ -31,8 +30,9 @@ class SinceRebase {
         ++count_;
     }
     std::size_t count() const { return count_; }
+    bool equal() const { return equal_; }
     double mean() const { return equal_ ? first_ : sum_ / double(count_); }
-    void clear() { *this = SinceRebase(); }
+    void clear() { *this = RunningMean(); }
 
   private:
     double sum_ = 0.0;
@@ -41,20 +41,62 @@ class SinceRebase {
     std::size_t count_ = 0;
 };
 
-// How far below the largest squared deviation a variance may sink before it
-// is taken for rounding residue: the sums of n values, each added and removed
-// once between rebases, carry an error of a few n·ε of that size. Only a
-// finite, non-zero scale says anything.
-struct Residue {
-    double factor;  // 8·n·ε
-    double n2;      // factor·n²
+// The running mean of a whole window, oldest first.
+RunningMean mean_of(const CappedDeque<double>& window);
 
-    explicit Residue(double n) : factor(8.0 * n * DBL_EPSILON), n2(factor * n * n) {}
-    // Whether n²·spread is within n² times the residue of `scale`.
-    bool covers(double n2_spread, double scale) const {
-        return scale > 0.0 && scale <= DBL_MAX && n2_spread <= n2 * scale;
+// When a window's shifted sums are taken afresh: every n updates, when the
+// values taken in since the last time are exactly the window (so their
+// running mean is the window mean, without a pass of its own); and at once
+// when the spread the sums report has fallen to within rounding of zero. The
+// rounding is measured against the largest squared deviation taken in since
+// the sums were last fresh: sums of n values, each added and removed once
+// between rebases, carry an error of a few n·ε of that size. Only a finite,
+// non-zero scale says anything.
+class RebaseSchedule {
+  public:
+    explicit RebaseSchedule(double n) : factor_(8.0 * n * DBL_EPSILON), n2_(factor_ * n * n) {}
+
+    enum class Due : std::uint8_t { no, on_schedule, residue };
+
+    // Takes in the newest value x of the window and its deviation d from the
+    // shift; `n2_spread` is n² times the spread the sums now report (for the
+    // moments n²·variance).
+    Due take(double x, double d, const CappedDeque<double>& window, double n2_spread) {
+        scale_ = std::max(scale_, d * d);
+        since_.add(x);
+        if (since_.count() >= window.capacity()) return Due::on_schedule;
+        if (window.full() && scale_ > 0.0 && scale_ <= DBL_MAX && n2_spread <= n2_ * scale_) {
+            return Due::residue;
+        }
+        return Due::no;
     }
+    // The new shift: the mean of the window.
+    double shift(Due due, const CappedDeque<double>& window) const;
+    // After a rebase, with the largest squared deviation of the fresh sums.
+    void restart(double scale) {
+        scale_ = scale;
+        since_.clear();
+    }
+
+    double factor() const { return factor_; }
+    double scale() const { return scale_; }
+
+  private:
+    double factor_;  // 8·n·ε
+    double n2_;      // factor·n²
+    double scale_ = 0.0;
+    RunningMean since_;
 };
+
+// Σd, Σi·d and Σd² with d = v − shift over a window (i = 0 for the oldest),
+// summed from the oldest, and the largest d².
+struct LineSums {
+    double sy = 0.0;
+    double sxy = 0.0;
+    double syy = 0.0;
+    double scale = 0.0;
+};
+LineSums line_sums(const CappedDeque<double>& window, double shift);
 
 // Rolling population moments of the last n values. The sums are kept around
 // a shift K (first the first value, later the window mean) so that they stay
@@ -74,7 +116,7 @@ class MomentWindow {
     enum class Powers : std::uint8_t { two, four };
 
     explicit MomentWindow(std::size_t n, Powers powers = Powers::two)
-        : window_(n), n_(double(n)), residue_(n_), four_(powers == Powers::four) {}
+        : window_(n), n_(double(n)), schedule_(n_), four_(powers == Powers::four) {}
 
     // Returns whether the window is full.
     bool update(double x) {
@@ -85,13 +127,8 @@ class MomentWindow {
         }
         const double d = x - shift_;
         add(d, 1.0);
-        scale_ = std::max(scale_, d * d);
-        since_rebase_.add(x);
-        if (since_rebase_.count() >= window_.capacity()) {
-            rebase(since_rebase_.mean());
-        } else if (window_.full() && residue_.covers(n_ * s2_ - s1_ * s1_, scale_)) {
-            rebase(window_mean());
-        }
+        const auto due = schedule_.take(x, d, window_, n_ * s2_ - s1_ * s1_);
+        if (due != RebaseSchedule::Due::no) rebase(schedule_.shift(due, window_));
         return window_.full();
     }
 
@@ -112,8 +149,9 @@ class MomentWindow {
     // Whether `mean()` is small enough to be a rounding residue of zero.
     // That is |mean| <= factor·(|K| + √scale), tested without the root.
     bool mean_near_zero() const {
-        const double beyond = std::fabs(mean()) - residue_.factor * std::fabs(shift_);
-        return beyond <= 0.0 || beyond * beyond <= residue_.factor * residue_.factor * scale_;
+        const double f = schedule_.factor();
+        const double beyond = std::fabs(mean()) - f * std::fabs(shift_);
+        return beyond <= 0.0 || beyond * beyond <= f * f * schedule_.scale();
     }
 
     // The moments about the shift, Σd^k/n, of a full window kept with
@@ -136,12 +174,11 @@ class MomentWindow {
             s4_ += sign * (d2 * d2);
         }
     }
-    double window_mean() const;
     void rebase(double shift);
 
     CappedDeque<double> window_;
     double n_;
-    Residue residue_;
+    RebaseSchedule schedule_;
     bool four_;
     double shift_ = 0.0;
     bool has_shift_ = false;
@@ -149,8 +186,6 @@ class MomentWindow {
     double s2_ = 0.0;
     double s3_ = 0.0;
     double s4_ = 0.0;
-    double scale_ = 0.0;  // the largest d² taken in since the last rebase
-    SinceRebase since_rebase_;
 };
 
 // Rolling least-squares line through the last n values (n >= 2), abscissa 0
@@ -180,13 +215,8 @@ class RegressionWindow {
         sy_ += d;
         sxy_ += j * d;
         syy_ += d * d;
-        scale_ = std::max(scale_, d * d);
-        since_rebase_.add(y);
-        if (since_rebase_.count() >= window_.capacity()) {
-            rebase(since_rebase_.mean());
-        } else if (window_.full() && residue_.covers(n_ * syy_ - sy_ * sy_, scale_)) {
-            rebase(window_mean());
-        }
+        const auto due = schedule_.take(y, d, window_, n_ * syy_ - sy_ * sy_);
+        if (due != RebaseSchedule::Due::no) rebase(schedule_.shift(due, window_));
         return window_.full();
     }
 
@@ -205,12 +235,11 @@ class RegressionWindow {
     const CappedDeque<double>& window() const { return window_; }
 
   private:
-    double window_mean() const;
     void rebase(double shift);
 
     CappedDeque<double> window_;
     double n_;
-    Residue residue_;
+    RebaseSchedule schedule_;
     double sx_;
     double den_;
     double shift_ = 0.0;
@@ -218,8 +247,6 @@ class RegressionWindow {
     double sy_ = 0.0;
     double sxy_ = 0.0;
     double syy_ = 0.0;
-    double scale_ = 0.0;
-    SinceRebase since_rebase_;
 };
 
 }  // namespace zentak::core

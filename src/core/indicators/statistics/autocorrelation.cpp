@@ -1,7 +1,7 @@
 // Lag-k autocorrelation of the last n values, computed afresh over the window
 // on every update; 0 on a window without spread.
 #include "core/indicators/statistics/statistics.hpp"
-#include "core/indicators/statistics/window_scan.hpp"
+#include "core/primitives/shifted_sums.hpp"
 
 namespace zentak::core::statistics {
 namespace {
@@ -13,10 +13,10 @@ class Autocorrelation {
     std::optional<double> step(double x) {
         window_.push(x);
         if (!window_.full()) return std::nullopt;
-        const WindowScan scan(window_);
-        if (scan.equal) return 0.0;
+        const RunningMean values = mean_of(window_);
+        if (values.equal()) return 0.0;
         const std::size_t n = window_.size();
-        const double mean = scan.sum / double(n);
+        const double mean = values.mean();
         double den = 0.0;
         window_.for_each([&](double v) { den += (v - mean) * (v - mean); });
         double num = 0.0;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/indicators/statistics/statistics.hpp"
-#include "core/indicators/statistics/window_scan.hpp"
 #include "core/primitives/shifted_sums.hpp"
 
 namespace zentak::core::statistics {
@@ -18,24 +17,13 @@ class CorrelationTrendIndicator {
     std::optional<double> step(double x) {
         window_.push(x);
         if (!window_.full()) return std::nullopt;
-        const WindowScan scan(window_);
-        if (scan.equal) return 0.0;
-        const double mean = scan.sum / n_;
-        double sd = 0.0;
-        double sid = 0.0;
-        double sdd = 0.0;
-        double i = 0.0;
-        window_.for_each([&](double v) {
-            const double d = v - mean;
-            sd += d;
-            sid += i * d;
-            sdd += d * d;
-            i += 1.0;
-        });
+        const RunningMean values = mean_of(window_);
+        if (values.equal()) return 0.0;
+        const LineSums sums = line_sums(window_, values.mean());
         // Rounding can leave the product a hair below zero where it is zero.
-        const double product = den_ * (n_ * sdd - sd * sd);
+        const double product = den_ * (n_ * sums.syy - sums.sy * sums.sy);
         if (!(product > 0.0)) return 0.0;
-        return std::clamp((n_ * sid - sx_ * sd) / std::sqrt(product), -1.0, 1.0);
+        return std::clamp((n_ * sums.sxy - sx_ * sums.sy) / std::sqrt(product), -1.0, 1.0);
     }
     std::size_t warmup() const { return window_.capacity(); }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/indicators/statistics/statistics.hpp"
-#include "core/primitives/capped_deque.hpp"
+#include "core/primitives/shifted_sums.hpp"
 
 namespace zentak::core::statistics {
 namespace {
@@ -54,16 +54,10 @@ class HurstExponent {
     // without spread. A segment of equal values counts as one whatever the
     // rounding of its mean.
     std::optional<double> rescaled_range(std::size_t start, std::size_t length) const {
-        const double first = window_[start];
-        bool equal = true;
-        double sum = 0.0;
-        for (std::size_t j = 0; j < length; ++j) {
-            const double v = window_[start + j];
-            sum += v;
-            equal = equal && v == first;
-        }
-        if (equal) return std::nullopt;
-        const double mean = sum / double(length);
+        RunningMean values;
+        for (std::size_t j = 0; j < length; ++j) values.add(window_[start + j]);
+        if (values.equal()) return std::nullopt;
+        const double mean = values.mean();
         double running = 0.0;
         double high = 0.0;
         double low = 0.0;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/indicators/statistics/statistics.hpp"
-#include "core/indicators/statistics/window_scan.hpp"
+#include "core/primitives/shifted_sums.hpp"
 
 namespace zentak::core::statistics {
 namespace {
@@ -15,9 +15,9 @@ class JarqueBera {
     std::optional<double> step(double x) {
         window_.push(x);
         if (!window_.full()) return std::nullopt;
-        const WindowScan scan(window_);
-        if (scan.equal) return 0.0;
-        const double mean = scan.sum / n_;
+        const RunningMean values = mean_of(window_);
+        if (values.equal()) return 0.0;
+        const double mean = values.mean();
         double s2 = 0.0;
         double s3 = 0.0;
         double s4 = 0.0;

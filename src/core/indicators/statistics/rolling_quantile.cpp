@@ -1,25 +1,13 @@
 // The q-quantile of the last n values, interpolated between closest ranks.
+#include "core/indicators/statistics/sorted_member.hpp"
 #include "core/indicators/statistics/statistics.hpp"
-#include "core/primitives/sorted_window.hpp"
 
 namespace zentak::core::statistics {
 namespace {
 
-class RollingQuantile {
-  public:
-    RollingQuantile(std::size_t n, double q) : window_(n), n_(n), q_(q) {}
-
-    std::optional<double> step(double x) {
-        window_.update(x);
-        if (!window_.full()) return std::nullopt;
-        return window_.quantile(q_);
-    }
-    std::size_t warmup() const { return n_; }
-
-  private:
-    SortedWindow window_;
-    std::size_t n_;
-    double q_;
+struct RollingQuantile {
+    double q;
+    double operator()(const SortedWindow& w, double) const { return w.quantile(q); }
 };
 
 }  // namespace
@@ -30,7 +18,7 @@ BuildResult make_rolling_quantile(std::size_t period, double q) {
         return std::unexpected(
             CoreError::invalid_parameter("rolling quantile must be a finite value in [0.0, 1.0]"));
     }
-    return make_scalar<RollingQuantile>(period, q);
+    return make_sorted_member(period, RollingQuantile{q});
 }
 
 }  // namespace zentak::core::statistics

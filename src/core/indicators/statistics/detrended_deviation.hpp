@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 
@@ -8,15 +9,20 @@
 
 namespace zentak::core::statistics {
 
-// The last n values and, once they are n, the sum of squared residuals of a
-// least-squares line fitted to them afresh: values taken relative to the
-// oldest one f, u their mean, abscissas centred on c = (n − 1)/2.
-class DetrendedResiduals {
+// The root of Σr²/divisor, r the residuals of the last n values about a
+// least-squares line fitted to them afresh on every update: values taken
+// relative to the oldest one f, u their mean, abscissas centred on
+// c = (n − 1)/2.
+class DetrendedDeviation {
   public:
-    explicit DetrendedResiduals(std::size_t n)
-        : window_(n), n_(double(n)), centre_((n_ - 1.0) / 2.0), sxx_(abscissa_spread(n_) / n_) {}
+    DetrendedDeviation(std::size_t n, double divisor)
+        : window_(n),
+          n_(double(n)),
+          centre_((n_ - 1.0) / 2.0),
+          sxx_(abscissa_spread(n_) / n_),
+          divisor_(divisor) {}
 
-    std::optional<double> update(double y) {
+    std::optional<double> step(double y) {
         window_.push(y);
         if (!window_.full()) return std::nullopt;
         const double f = window_.front();
@@ -37,15 +43,16 @@ class DetrendedResiduals {
             squares += r * r;
             i += 1.0;
         });
-        return squares;
+        return std::sqrt(squares / divisor_);
     }
-    std::size_t period() const { return window_.capacity(); }
+    std::size_t warmup() const { return window_.capacity(); }
 
   private:
     CappedDeque<double> window_;
     double n_;
     double centre_;
     double sxx_;
+    double divisor_;
 };
 
 }  // namespace zentak::core::statistics
