@@ -47,6 +47,21 @@ FAMILIES = {
     "Momentum oscillators": {
         "MacdIndicator": (12, 26, 9),
     },
+    "Statistics and regression": {
+        "StdDev": (20,), "Variance": (20,), "ZScore": (20,), "CoefficientOfVariation": (20,), "Skewness": (20,),
+        "Kurtosis": (20,), "JarqueBera": (20,), "LinRegSlope": (14,), "LinRegIntercept": (14,),
+        "LinRegAngle": (14,), "Tsf": (14,), "LinearRegression": (14,), "RSquared": (14,), "StandardError": (14,),
+        "DetrendedStdDev": (14,), "RollingQuantile": (50, 0.9), "RollingIqr": (50,),
+        "MedianAbsoluteDeviation": (50,), "RollingPercentileRank": (50,), "RollingMinMaxScaler": (20,),
+        "Autocorrelation": (20, 1), "CorrelationTrendIndicator": (20,), "HurstExponent": (64, 4),
+        "VerticalHorizontalFilter": (28,), "PolarizedFractalEfficiency": (10, 5), "BollingerBandwidth": (20, 2.0),
+        "PercentB": (20, 2.0),
+    },
+    "Return volatility": {
+        "HistoricalVolatility": (20, 252), "RealizedVolatility": (20,), "BipowerVariation": (20,),
+        "EwmaVolatility": (0.94,), "Garch11": (1e-6, 0.1, 0.85), "VolatilityOfVolatility": (20, 20),
+        "RviVolatility": (10,), "JumpIndicator": (20, 3.0),
+    },
 }
 
 
@@ -73,6 +88,11 @@ TALIB_PAIRS = [
     TalibPair("MidPoint", (14,), "MIDPOINT", {"timeperiod": 14}),
     TalibPair("MacdIndicator", (12, 26, 9), "MACD", {"fastperiod": 12, "slowperiod": 26, "signalperiod": 9},
               outputs={"macd": 0, "signal": 1, "histogram": 2}),
+    TalibPair("StdDev", (20,), "STDDEV", {"timeperiod": 20, "nbdev": 1}),
+    TalibPair("Variance", (20,), "VAR", {"timeperiod": 20, "nbdev": 1}),
+    TalibPair("LinearRegression", (14,), "LINEARREG", {"timeperiod": 14}),
+    TalibPair("LinRegSlope", (14,), "LINEARREG_SLOPE", {"timeperiod": 14}),
+    TalibPair("Tsf", (14,), "TSF", {"timeperiod": 14}),
 ]
 
 # Why a value differs from TA-Lib's, for the names where the definitions differ.
@@ -84,6 +104,12 @@ TALIB_DIFFERENCES = {
     "MacdIndicator": "TA-Lib seeds both averages so that their first values fall on the same input "
                      "(the fast one starts later), ours seeds each on its own first inputs; the gap "
                      "decays geometrically with the fast average.",
+    "StdDev": "The same definition (population deviation); the values differ by rounding only. Ours keeps "
+              "its sums around a shift moved to the window mean every n inputs, so the rounding does not "
+              "grow with the distance of the prices from zero.",
+    "Variance": "The same definition (population variance); the values differ by rounding only, as for StdDev.",
+    "LinRegSlope": "The same definition; the values differ by rounding only. The relative figure is large "
+                   "only where the slope itself is within rounding of zero.",
 }
 
 
@@ -447,7 +473,7 @@ def goals(figures):
     if "update_ns" in figures:
         t = figures["update_ns"]
         out.append(("Indicator.update of Ema from Python under 60 ns", f"{t:.1f} ns", t < 60))
-    for name in ("Sma", "Ema"):
+    for name in ("Sma", "Ema", "StdDev", "Variance", "LinearRegression", "LinRegSlope", "Tsf"):
         if f"talib_{name}" in figures:
             r = figures[f"talib_{name}"]
             out.append((f"compute {name} within 1.5x of TA-Lib's time", f"{r:.2f}x its time", r <= 1.5))
