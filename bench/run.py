@@ -45,7 +45,15 @@ FAMILIES = {
         "Tema": (14,), "Trima": (14,), "Vidya": (14, 9), "Wma": (14,), "Zlema": (14,),
     },
     "Momentum oscillators": {
-        "MacdIndicator": (12, 26, 9),
+        "Rsi": (14,), "Rsx": (14,), "LaguerreRsi": (0.5,), "AdaptiveRsi": (14,), "ConnorsRsi": (3, 2, 100),
+        "StochRsi": (14, 14), "Cmo": (14,), "Mom": (10,), "Roc": (10,), "Apo": (12, 26), "Ppo": (12, 26),
+        "Stc": (23, 50, 10, 0.5), "Tsi": (25, 13), "Trix": (15,), "Coppock": (14, 11, 10),
+        "DynamicMomentumIndex": (14,), "FisherTransform": (10,), "Cfo": (14,), "CenterOfGravity": (10,),
+        "TrendStrengthIndex": (14,), "Dpo": (20,),
+    },
+    "Multi-output oscillators": {
+        "MacdIndicator": (12, 26, 9), "MacdFix": (9,), "ZeroLagMacd": (12, 26, 9),
+        "Kst": (10, 15, 20, 30, 10, 10, 10, 15, 9), "Qqe": (14, 5, 4.236),
     },
     "Statistics and regression": {
         "StdDev": (20,), "Variance": (20,), "ZScore": (20,), "CoefficientOfVariation": (20,), "Skewness": (20,),
@@ -70,9 +78,11 @@ class TalibPair:
     indicator. `inputs` names the columns TA-Lib's function takes, in its order; `outputs`
     pairs our components with the positions of TA-Lib's results for a multi-output one."""
 
-    def __init__(self, name, params, function, kwargs, inputs=("close",), outputs=None):
+    def __init__(self, name, params, function, kwargs, inputs=("close",), outputs=None, result=None):
         self.name, self.params, self.function, self.kwargs = name, params, function, kwargs
-        self.inputs, self.outputs = inputs, outputs
+        # `result`: which of TA-Lib's results a single-output member is compared with, where
+        # TA-Lib's function answers several.
+        self.inputs, self.outputs, self.result = inputs, outputs, result
 
 
 TALIB_PAIRS = [
@@ -88,6 +98,13 @@ TALIB_PAIRS = [
     TalibPair("MidPoint", (14,), "MIDPOINT", {"timeperiod": 14}),
     TalibPair("MacdIndicator", (12, 26, 9), "MACD", {"fastperiod": 12, "slowperiod": 26, "signalperiod": 9},
               outputs={"macd": 0, "signal": 1, "histogram": 2}),
+    TalibPair("Rsi", (14,), "RSI", {"timeperiod": 14}),
+    # fastd_period 1: TA-Lib's second line is then its first, the stochastic of the RSI itself.
+    TalibPair("StochRsi", (14, 14), "STOCHRSI", {"timeperiod": 14, "fastk_period": 14, "fastd_period": 1},
+              result=0),
+    TalibPair("Trix", (15,), "TRIX", {"timeperiod": 15}),
+    TalibPair("Roc", (10,), "ROC", {"timeperiod": 10}),
+    TalibPair("Ppo", (12, 26), "PPO", {"fastperiod": 12, "slowperiod": 26, "matype": 1}),
     TalibPair("StdDev", (20,), "STDDEV", {"timeperiod": 20, "nbdev": 1}),
     TalibPair("Variance", (20,), "VAR", {"timeperiod": 20, "nbdev": 1}),
     TalibPair("LinearRegression", (14,), "LINEARREG", {"timeperiod": 14}),
@@ -104,6 +121,16 @@ TALIB_DIFFERENCES = {
     "MacdIndicator": "TA-Lib seeds both averages so that their first values fall on the same input "
                      "(the fast one starts later), ours seeds each on its own first inputs; the gap "
                      "decays geometrically with the fast average.",
+    "Rsi": "Same definition; the averages round differently: ours moves each by one fused multiply-add, "
+           "fma(avg, n - 1, x)·(1/n), so the values differ in the last bits.",
+    "StochRsi": "The stochastic of the RSI above, so its last-bit differences scaled by the window's "
+                "range. Over a window of equal RSI values ours answers 50 by definition.",
+    "Trix": "Same definition; each of the three averages moves by a fused multiply-add, so values differ "
+            "in the last bits; the relative figure is large only where the value crosses zero.",
+    "Roc": "Same definition; ours computes ((x - old)/old)·100, a rounding-level difference at most; the "
+           "relative figure is large only where the change is near zero.",
+    "Ppo": "Same definition with both averages seeded on their own first inputs; the averages' fused "
+           "multiply-add makes last-bit differences.",
     "StdDev": "The same definition (population deviation); the values differ by rounding only. Ours keeps "
               "its sums around a shift moved to the window mean every n inputs, so the rounding does not "
               "grow with the distance of the prices from zero.",
@@ -428,6 +455,8 @@ def bench_talib(table, args, bars, np, talib, figures):
         theirs_t, theirs = best_of(args.repeat, lambda: getattr(talib, pair.function)(*inputs, **pair.kwargs))
         if pair.outputs:
             compared = [(np.asarray(ours[component]), theirs[i]) for component, i in pair.outputs.items()]
+        elif pair.result is not None:
+            compared = [(np.asarray(ours), theirs[pair.result])]
         else:
             compared = [(np.asarray(ours), theirs)]
         largest = relative = 0.0
@@ -436,7 +465,10 @@ def bench_talib(table, args, bars, np, talib, figures):
             difference = np.abs(mine[both] - other[both])
             if difference.size:
                 largest = max(largest, float(difference.max()))
-                relative = max(relative, float((difference / np.abs(other[both])).max()))
+                # Relative to TA-Lib's value where it is not 0 (a 0 there would divide by zero).
+                nonzero = other[both] != 0
+                if nonzero.any():
+                    relative = max(relative, float((difference[nonzero] / np.abs(other[both][nonzero])).max()))
         mine, other = compared[0]
         first_ours = int(np.argmax(~np.isnan(mine))) + 1
         first_theirs = int(np.argmax(~np.isnan(other))) + 1

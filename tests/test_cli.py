@@ -6,6 +6,7 @@ import os
 import re
 import subprocess
 import sys
+from pathlib import Path
 
 import pytest
 
@@ -33,24 +34,29 @@ def outcome(run):
     return run.returncode, run.stdout, run.stderr
 
 
-@pytest.mark.parametrize("args, spec", [
-    ([], {}),
-    (["--depth", "3", "--tape", "2"], {"book_depth": 3, "tape_cap": 2}),
-    (["--spec", '{"tape_cap": 5, "other": 1}', "--depth", "2"], {"tape_cap": 5, "other": 1, "book_depth": 2}),
-    (["--spec", "[5]", "--tape", "3"], {"book_depth": 5, "tape_cap": 3}),
-    (["--indicator", "Sma:3", "--indicator", "BollingerBands:20,2.5"],
-     {"indicators": [{"name": "Sma", "params": [3]}, {"name": "BollingerBands", "params": [20, 2.5]}]}),
-    (["--spec", '{"indicators": [["Ema", [4]]]}', "--indicator", "Cmo:9"],
-     {"indicators": [["Ema", [4]], {"name": "Cmo", "params": [9]}]}),
-    (["--indicator", "Nope:1"], {"indicators": [{"name": "Nope", "params": [1]}]}),
-    (["--spec", '{"book_depth": 0}'], {"book_depth": 0}),
+WARNING = "zentak-timemachine: warning: "
+
+
+@pytest.mark.parametrize("args, spec, warnings", [
+    ([], {}, ""),
+    (["--depth", "3", "--tape", "2"], {"book_depth": 3, "tape_cap": 2}, ""),
+    (["--spec", '{"tape_cap": 5, "other": 1}', "--depth", "2"], {"tape_cap": 5, "other": 1, "book_depth": 2},
+     WARNING + "spec key 'other' is not one the engine knows; it is ignored\n"),
+    (["--spec", "[5]", "--tape", "3"], {"book_depth": 5, "tape_cap": 3}, ""),
+    (["--indicator", "Sma:3", "--indicator", "MacdIndicator:3,5,2,7"],
+     {"indicators": [{"name": "Sma", "params": [3]}, {"name": "MacdIndicator", "params": [3, 5, 2, 7]}]},
+     WARNING + "MacdIndicator takes 3 parameters (fast, slow, signal); the other 1 is ignored\n"),
+    (["--spec", '{"indicators": [["Ema", [4]]], "tape_cp": 3}', "--indicator", "Cmo:9"],
+     {"indicators": [["Ema", [4]], {"name": "Cmo", "params": [9]}], "tape_cp": 3},
+     WARNING + "spec key 'tape_cp' is not one the engine knows (did you mean 'tape_cap'?); it is ignored\n"),
+    (["--spec", '{"book_depth": 0}'], {"book_depth": 0}, ""),
 ], ids=["defaults", "shortcuts", "spec-json-and-shortcut", "array-spec", "indicators", "spec-and-indicator",
-        "unknown-indicator", "refused-spec"])
-def test_seek_answers_as_the_module_does(args, spec):
+        "refused-spec"])
+def test_seek_answers_as_the_module_does(args, spec, warnings):
     for at in (999, 2710, 10**6):
-        expected = module_answer(spec, {"cmd": "seek", "ts": at})
-        status, out, err = outcome(cli("seek", SAMPLE, "--at", str(at), *args))
-        assert (status, out.rstrip("\n") if status == 0 else out, err) == expected
+        status, out, err = module_answer(spec, {"cmd": "seek", "ts": at})
+        got = outcome(cli("seek", SAMPLE, "--at", str(at), *args))
+        assert got == (status, out + "\n" if status == 0 else out, warnings + err)
 
 
 def test_seek_reads_the_log_from_a_file_stdin_or_the_sample_and_the_spec_from_a_file(tmp_path):
@@ -115,8 +121,19 @@ def test_play_shows_progress_on_a_terminal_without_changing_the_output():
     (["seek", "--sample", "--at", "5", "--indicator", "Sma:x"], None,
      "--indicator Sma:x: parameter 'x' is not a number"),
     (["seek", "--at", "5"], None, "give one log: a file, - for standard input, or --sample"),
+    # Indicators are checked by the library before the log is read, with its own reasons.
+    (["seek", "--sample", "--at", "5", "--indicator", "Sma:0"], None,
+     "Sma: parameter #0 must be a positive integer, got 0"),
+    (["seek", "--sample", "--at", "5", "--indicator", "Smaa:3"], None,
+     "unknown indicator: Smaa (did you mean 'Sma'?)"),
+    (["seek", "--sample", "--at", "5", "--spec", '{"indicators": [["BollingerBands", [20, 2]]]}'], None,
+     "BollingerBands: not built yet"),
+    (["seek", "--sample", "--at", "5", "--indicator", "Vpin:1,5"], None,
+     "Vpin: needs the trades of each bar, an input this library does not provide yet"),
+    (["indicators", "sma"], None, "unknown indicator: sma (did you mean 'Sma'?)"),
 ], ids=["step", "time-range", "blank-log", "empty-log-play", "bad-line", "info-bad-line", "spec-json",
-        "indicator-option", "no-log"])
+        "indicator-option", "no-log", "indicator-params", "indicator-name", "indicator-not-built",
+        "indicator-input", "describe-unknown"])
 def test_errors_exit_2_with_the_message_and_nothing_on_stdout(args, stdin, message):
     run = cli(*args, stdin=stdin)
     assert outcome(run) == (2, "", f"zentak-timemachine: error: {message}\n")
@@ -149,12 +166,32 @@ def test_info_counts_symbols_and_kinds_in_both_record_forms():
         "records": 0, "first_ts": None, "last_ts": None, "symbols": {}, "kinds": {}}
 
 
-def test_indicators_lists_names_with_their_kinds():
-    everything = cli("indicators").stdout.splitlines()
-    assert [line.split()[0] for line in everything] == zt.indicator_names()
-    for line in everything:
-        name, kind = line.split()[:2]
-        expected = zt.input_kind(name)
-        assert kind == ("-" if expected is None else str(expected))
-    kind4 = [line.split()[0] for line in cli("indicators", "--kind", "4").stdout.splitlines()]
+def test_indicators_lists_what_computes_and_describes_one():
+    listed = cli("indicators").stdout.splitlines()
+    assert listed[0].split() == ["NAME", "PARAMETERS", "OUTPUTS", "FAMILY"]
+    names = [line.split()[0] for line in listed[1:]]
+    assert names == zt.indicator_names(computing=True) and "MacdIndicator" in names and "Vpin" not in names
+    macd = next(line for line in listed if line.startswith("MacdIndicator "))
+    assert "fast, slow, signal" in macd and "macd, signal, histogram" in macd
+
+    everything = cli("indicators", "--all").stdout.splitlines()
+    assert [line.split()[0] for line in everything[1:]] == zt.indicator_names()
+    assert "needs an input this library does not provide yet" in next(l for l in everything if l.startswith("Vpin "))
+    kind4 = [line.split()[0] for line in cli("indicators", "--all", "--kind", "4").stdout.splitlines()[1:]]
     assert kind4 == [n for n in zt.indicator_names() if zt.input_kind(n) == 4] and kind4
+
+    assert cli("indicators", "Macd").stdout == (
+        "Macd: an alias of MacdIndicator\n"
+        "  family      momentum oscillators\n"
+        "  reads       close\n"
+        "  input kind  0 (single series)\n"
+        "  status      computes\n"
+        "  parameters  #0 fast (int), #1 slow (int), #2 signal (int)\n"
+        "  outputs     macd, signal, histogram\n")
+    assert cli("indicators", "MacdIndicator").stdout.startswith("MacdIndicator (also Macd)\n")
+
+
+def test_the_catalogue_in_the_repository_is_the_registry_s():
+    docs = Path(__file__).resolve().parents[1] / "docs" / "indicators.md"
+    assert docs.read_text(encoding="utf-8") == cli("indicators", "--catalogue").stdout, (
+        "docs/indicators.md is out of date: run  zentak-timemachine indicators --catalogue > docs/indicators.md")

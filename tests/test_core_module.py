@@ -1,5 +1,6 @@
 """The _zentak_core Python surface: construction, feeding, attributes, errors, memory."""
 
+import array
 import math
 
 import pytest
@@ -20,7 +21,7 @@ def test_package_re_exports_the_library():
         pytest.skip(f"replay module not complete here: {error}")
     assert zentak_timemachine.Indicator is Indicator
     assert zentak_timemachine.input_kind is input_kind
-    assert zentak_timemachine.indicator_names is indicator_names
+    assert zentak_timemachine.indicator_names() == indicator_names()
 
 
 def test_attributes_and_outputs():
@@ -117,7 +118,9 @@ def test_nothing_passed_in_breaks_the_interpreter(name, params, bars):
     try:
         indicator = Indicator(name, params)
     except ValueError as error:
-        assert str(error) == f"unknown indicator: {name}" or str(error).startswith(f"{name}: ")
+        # Refusals of an alias name its target.
+        built = {"Bollinger": "BollingerBands", "Macd": "MacdIndicator"}.get(name, name)
+        assert str(error) == f"unknown indicator: {name}" or str(error).startswith(f"{built}: ")
         return
     for bar in bars:
         answer = indicator.update_bar(*bar, reference=bar[0])
@@ -128,3 +131,80 @@ def test_nothing_passed_in_breaks_the_interpreter(name, params, bars):
 def test_internal_error_is_not_an_exception():
     assert issubclass(_zentak_core.InternalFault, BaseException)
     assert not issubclass(_zentak_core.InternalFault, Exception)
+
+
+@pytest.mark.parametrize(
+    "args, kwargs, params",
+    [
+        (("MacdIndicator",), {"fast": 12, "slow": 26, "signal": 9}, (12.0, 26.0, 9.0)),
+        (("MacdIndicator", [12]), {"signal": 9, "slow": 26}, (12.0, 26.0, 9.0)),
+        (("MacdIndicator", {"slow": 26, "fast": 12, "signal": 9}), {}, (12.0, 26.0, 9.0)),
+        (("Macd",), {"fast": 3, "slow": 5, "signal": 2}, (3.0, 5.0, 2.0)),
+        (("Kama",), {"er_period": 10, "fast": 2, "slow": 30}, (10.0, 2.0, 30.0)),
+        ((), {"name": "Sma", "period": 14}, (14.0,)),
+        ((), {"name": "Sma", "params": [14]}, (14.0,)),
+    ],
+)
+def test_parameters_by_name(args, kwargs, params):
+    assert Indicator(*args, **kwargs).params == params
+
+
+@pytest.mark.parametrize(
+    "args, kwargs, error, message",
+    [
+        (("MacdIndicator",), {"fst": 12}, TypeError,
+         "MacdIndicator() got an unexpected keyword argument 'fst'; its parameters are fast, slow, signal"),
+        (("MacdIndicator", [12]), {"fast": 12}, TypeError, "MacdIndicator() got multiple values for parameter 'fast'"),
+        (("MacdIndicator",), {"fast": 12, "signal": 9}, ValueError, "MacdIndicator: missing parameter #1 (slow)"),
+        (("MacdIndicator",), {"fast": 12, "slow": 26}, ValueError, "MacdIndicator: missing parameter #2"),
+        (("EstimatedLeverageRatio",), {"period": 3}, TypeError,
+         "EstimatedLeverageRatio() got an unexpected keyword argument 'period'; it takes no parameters"),
+        (("MacdIndicator", {"fast": "12"}), {}, TypeError, "must be real number, not str"),
+        (("MacdIndicator", {1: 12}), {}, TypeError, "parameter names must be str, not int"),
+        (("Nope",), {"period": 3}, ValueError, "unknown indicator: Nope"),
+        (("Sma",), {"period": 0}, ValueError, "Sma: parameter #0 must be a positive integer, got 0"),
+    ],
+)
+def test_parameters_by_name_refused(args, kwargs, error, message):
+    with pytest.raises(error) as raised:
+        Indicator(*args, **kwargs)
+    assert message in str(raised.value)
+
+
+class Shrinking:
+    """A number whose conversion empties the list it sits in."""
+
+    def __init__(self, owner, value):
+        self.owner, self.value = owner, value
+
+    def __float__(self):
+        self.owner.clear()
+        self.owner.extend([object()] * 1000)
+        return self.value
+
+
+CLOSES = array.array("d", [float(x * x % 17) for x in range(30)])
+
+
+@pytest.mark.parametrize("build", [
+    lambda params: Indicator("Alma", params).params,
+    lambda params: _zentak_core.compute("Alma", params, CLOSES).tolist()[8:],
+], ids=["Indicator", "compute"])
+def test_parameters_are_read_from_a_snapshot(build):
+    params = []
+    params.extend([Shrinking(params, 9.0), 0.5, 6.0])
+    assert build(params) == build([9.0, 0.5, 6.0])
+
+
+def test_indicator_info():
+    info = _zentak_core.indicator_info
+    assert info("Macd") == {
+        "name": "Macd", "kind": None, "family": "momentum oscillators", "reads": "close", "status": "computes",
+        "alias_of": "MacdIndicator", "parameters": [("fast", "int"), ("slow", "int"), ("signal", "int")],
+        "outputs": ["macd", "signal", "histogram"]}
+    assert info("Jma")["parameters"] == [("period", "int"), ("phase", "float"), ("power", "u32")]
+    assert info("Sma")["outputs"] == ["sma"] and info("EstimatedLeverageRatio")["reads"] == "close and reference"
+    assert info("Vpin")["status"] == "needs an input this library does not provide yet"
+    assert info("Vpin")["reads"] == "trades" and info("Vpin")["kind"] == 1
+    with pytest.raises(ValueError, match="^unknown indicator: sma$"):
+        info("sma")

@@ -22,9 +22,10 @@ README = Path(__file__).resolve().parent.parent / "README.md"
 def test_reexports_are_the_modules_own_objects():
     assert zt.TimeMachine is _zentak_timemachine.TimeMachine
     assert zt.version is _zentak_timemachine.version and zt.__version__ == zt.version()
-    for name in ("Indicator", "input_kind", "indicator_names", "compute"):
-        assert getattr(zt, name, None) is getattr(_zentak_core, name, None)
-        assert (name in zt.__all__) == hasattr(_zentak_core, name)
+    for name in ("Indicator", "input_kind"):
+        assert getattr(zt, name) is getattr(_zentak_core, name) and name in zt.__all__
+    # compute, indicator_info and indicator_names wrap the module's own for numpy and pandas.
+    assert {"compute", "indicator_info", "indicator_names", "IndicatorInfo"} <= set(zt.__all__)
     assert (Path(zt.__file__).parent / "py.typed").is_file()
 
 
@@ -76,8 +77,9 @@ def test_readme_quick_start_command_prints_what_the_readme_shows():
     assert run.stdout.splitlines()[:len(shown)] == shown
 
 
-def test_readme_python_example_prints_what_its_comments_say():
-    code = readme_blocks("python")[0]
+@pytest.mark.parametrize("block", range(len(readme_blocks("python"))))
+def test_readme_python_examples_print_what_their_comments_say(block):
+    code = readme_blocks("python")[block]
     expected = [line.split("# ")[-1] for line in code.splitlines() if line.startswith("print(")]
     run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True)
     assert run.returncode == 0, run.stderr

@@ -7,11 +7,13 @@ import os
 from pathlib import Path
 from typing import Any, Union
 
-from _zentak_core import Indicator, compute, indicator_names, input_kind
+from _zentak_core import input_kind
 from _zentak_timemachine import TimeMachine, __version__, version
 
-__all__ = ["TimeMachine", "version", "__version__", "Indicator", "compute", "input_kind",
-           "indicator_names", "open_log", "read_log", "SAMPLE_LOG"]
+from .indicators import Indicator, IndicatorInfo, Parameter, compute, indicator_info, indicator_names
+
+__all__ = ["TimeMachine", "version", "__version__", "Indicator", "IndicatorInfo", "Parameter", "compute",
+           "indicator_info", "input_kind", "indicator_names", "open_log", "read_log", "SAMPLE_LOG"]
 
 # Three symbols, a few thousand records of every kind the generator writes. Made with
 #   python bench/generate_log.py --records 3000 --symbols 3 --seed 1 --snapshot-every 25

@@ -3,7 +3,7 @@
     zentak-timemachine seek LOG --at TS            one report
     zentak-timemachine play LOG --from A --to B --step S   one report per line
     zentak-timemachine info LOG                    symbols, kinds, first and last ts
-    zentak-timemachine indicators [--kind K]       indicator names and their input kinds
+    zentak-timemachine indicators [NAME] [--all]   the indicators that compute, or one described
 
 LOG is a JSON-lines file, `-` for standard input, or `--sample` for the bundled log.
 Failures print the message on standard error and exit with status 2.
@@ -12,6 +12,7 @@ Failures print the message on standard error and exit with status 2.
 from __future__ import annotations
 
 import argparse
+import difflib
 import json
 import math
 import os
@@ -20,24 +21,18 @@ import sys
 from collections import Counter
 from typing import Any, Iterator, Sequence, TextIO
 
-from _zentak_core import indicator_names, input_kind
+from _zentak_core import Indicator
 from _zentak_timemachine import TimeMachine
 
 from . import SAMPLE_LOG, read_log
+from .catalogue import INPUT_KINDS, catalogue, describe, listing
+from .indicators import indicator_info, indicator_names
 
 PROG = "zentak-timemachine"
 
-INPUT_KINDS = {
-    0: "single series",
-    1: "trades of a bar",
-    2: "order-book snapshot",
-    3: "trades against the book",
-    4: "derivatives tick",
-    5: "market cross-section",
-}
-
 # Spec fields by position, for a spec given as a JSON array.
 SPEC_FIELDS = ("book_depth", "tape_cap", "indicators", "snapshot_interval")
+INDICATOR_FIELDS = ("name", "params")
 
 # Event kinds in the order `info` lists them; a derivatives event is counted under its record.
 EVENT_KINDS = ("trade", "ticker", "book_snapshot", "book_delta", "order_update", "balance_update",
@@ -113,10 +108,15 @@ def build_parser() -> argparse.ArgumentParser:
                                help="symbols, record counts by kind, first and last ts")
     info.set_defaults(run=run_info)
 
-    names = commands.add_parser("indicators", help="indicator names and their input kinds")
+    names = commands.add_parser("indicators", help="the indicators that compute, or one described")
+    names.add_argument("name", nargs="?", metavar="NAME", help="describe this indicator")
+    names.add_argument("--all", action="store_true",
+                       help="every name the registry knows, with its status")
     names.add_argument("--kind", type=int, choices=sorted(INPUT_KINDS), metavar="K",
                        help="only names of this input kind: "
                             + ", ".join(f"{k} {text}" for k, text in INPUT_KINDS.items()))
+    names.add_argument("--catalogue", action="store_true",
+                       help="the indicator catalogue as Markdown (docs/indicators.md)")
     names.set_defaults(run=run_indicators)
     return parser
 
@@ -229,16 +229,84 @@ def record_symbol_and_kind(record: Any) -> tuple[str, str]:
 
 
 def run_indicators(args: argparse.Namespace, out: TextIO) -> None:
-    for name in indicator_names():
-        kind = input_kind(name)
-        if args.kind is not None and kind != args.kind:
-            continue
-        described = f"{kind}  {INPUT_KINDS[kind]}" if kind is not None else "-  alias"
-        out.write(f"{name:<27}{described}\n")
+    if args.catalogue:
+        out.write(catalogue())
+    elif args.name is not None:
+        try:
+            out.write(describe(indicator_info(args.name)))
+        except ValueError:
+            raise UsageError(f"unknown indicator: {args.name}{suggestion(args.name, indicator_names())}") from None
+    else:
+        out.write(listing(every=args.all, kind=args.kind))
+
+
+def suggestion(name: str, known: Sequence[str]) -> str:
+    """" (did you mean 'X'?)" for the nearest known name (case aside first), or nothing."""
+    by_lower = {k.lower(): k for k in known}
+    near = difflib.get_close_matches(name.lower(), list(by_lower), n=1)
+    match = by_lower.get(name.lower()) or (by_lower[near[0]] if near else None)
+    return f" (did you mean '{match}'?)" if match else ""
+
+
+def warn(message: str) -> None:
+    print(f"{PROG}: warning: {message}", file=sys.stderr)
+
+
+def check_spec(text: str) -> None:
+    """Checks the spec's indicators through the library before anything is loaded, so a refused
+    one is named with the library's own reason; warns of keys and parameters the engine
+    ignores. A spec that does not parse is left to the engine and its message."""
+    try:
+        spec = json.loads(text)
+    except ValueError:
+        return
+    if isinstance(spec, list):
+        spec = dict(zip(SPEC_FIELDS, spec))
+    if not isinstance(spec, dict):
+        return
+    for key in spec:
+        if key not in SPEC_FIELDS:
+            warn(f"spec key '{key}' is not one the engine knows{suggestion(key, SPEC_FIELDS)}; it is ignored")
+    entries = spec.get("indicators")
+    for entry in entries if isinstance(entries, list) else []:
+        if isinstance(entry, list):
+            entry = dict(zip(INDICATOR_FIELDS, entry))
+        if isinstance(entry, dict):
+            check_indicator(entry)
+
+
+def check_indicator(entry: dict[str, Any]) -> None:
+    name, params = entry.get("name"), entry.get("params", [])
+    if not isinstance(name, str) or not isinstance(params, list):
+        return  # the engine's own message says what is wrong with the entry
+    for key in entry:
+        if key not in INDICATOR_FIELDS:
+            warn(f"indicator key '{key}' of {name} is not one the engine knows"
+                 f"{suggestion(key, INDICATOR_FIELDS)}; it is ignored")
+    try:
+        Indicator(name, params)
+    except ValueError as error:
+        message = str(error)
+        if message == f"unknown indicator: {name}":
+            try:
+                message = f"{name}: {indicator_info(name).status}"
+            except ValueError:
+                message += suggestion(name, indicator_names())
+        raise UsageError(message) from None
+    except TypeError:
+        return  # a parameter that is not a number: the engine's parse message names it
+    info = indicator_info(name)
+    taken = len(info.parameters)
+    if len(params) > taken:
+        names = ", ".join(p.name or f"#{i}" for i, p in enumerate(info.parameters)) or "none"
+        warn(f"{name} takes {taken} parameter{'s' if taken != 1 else ''} ({names}); "
+             f"the other {len(params) - taken} {'are' if len(params) - taken > 1 else 'is'} ignored")
 
 
 def loaded_machine(args: argparse.Namespace) -> TimeMachine:
-    machine = TimeMachine(spec_json(args))
+    spec = spec_json(args)
+    check_spec(spec)
+    machine = TimeMachine(spec)
     machine.command(load_command(log_text(args)))
     return machine
 

@@ -278,7 +278,8 @@ std::optional<double> feed(PyObject* self, const core::IndicatorInput& input) {
 
 PyObject* indicator_update(PyObject* self, PyObject* value) noexcept {
     return guarded(state_of_type(Py_TYPE(self)), [&]() -> PyObject* {
-        const double x = PyFloat_AsDouble(value);
+        const double x =
+            PyFloat_CheckExact(value) ? PyFloat_AS_DOUBLE(value) : PyFloat_AsDouble(value);
         if (x == -1.0 && PyErr_Occurred()) return nullptr;
         core::IndicatorInput input;
         input.bar = core::Candle{0, x, x, x, x, 0.0};

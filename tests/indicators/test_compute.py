@@ -3,12 +3,14 @@ by one, bit for bit, is checked for every built name by the registry driver."""
 
 import array
 import math
+import re
 import random
 import struct
 
 import pytest
 
-from _zentak_core import Values, compute
+import _zentak_core
+from _zentak_core import Indicator, Values, compute
 
 from walks import bar_columns_with_faults, mismatches
 
@@ -104,3 +106,105 @@ def test_big_endian_columns_are_refused():
     with pytest.raises(TypeError, match="native float64"):
         compute("Sma", [3], np.arange(4.0).astype(">f8"))
     assert compute("Sma", [2], np.arange(4.0).astype("<f8")).tolist()[1:] == [0.5, 1.5, 2.5]
+
+
+# ---- the package's compute: numpy and pandas in and out ------------------------------------
+
+np = pytest.importorskip("numpy")
+zt = pytest.importorskip("zentak_timemachine")
+
+
+def test_a_float64_array_goes_in_and_comes_out_without_a_copy(monkeypatch):
+    close = np.linspace(1.0, 2.0, 100)
+    seen = {}
+    real = _zentak_core.compute
+
+    def spy(name, params, close_column, **columns):
+        seen["close"] = close_column
+        return real(name, params, close_column, **columns)
+
+    monkeypatch.setattr(_zentak_core, "compute", spy)
+    result = zt.compute("Sma", [3], close)
+    assert seen["close"] is close
+    # The array is a view of the library's own result memory.
+    assert isinstance(result, np.ndarray) and result.dtype == np.float64
+    assert isinstance(result.base, memoryview) and isinstance(result.base.obj, _zentak_core.Values)
+    assert np.shares_memory(result, np.asarray(result.base))
+    assert result.flags.writeable
+
+
+@pytest.mark.parametrize("column", [
+    [1.0, 2.0, 4.0, 8.0],
+    (1, 2, 4, 8),
+    np.array([1, 2, 4, 8], dtype=np.int64),
+    np.array([1, 2, 4, 8], dtype=np.float32),
+    np.array([8.0, 4.0, 2.0, 1.0])[::-1],  # not contiguous
+    np.array([1.0, 2.0, 4.0, 8.0]).astype(">f8"),
+], ids=["list", "tuple", "int64", "float32", "strided", "big-endian"])
+def test_any_numeric_column_is_converted_once(column):
+    assert zt.compute("Sma", [2], column)[1:].tolist() == [1.5, 3.0, 6.0]
+
+
+def test_a_nan_row_is_skipped_not_propagated():
+    assert zt.compute("Sma", [2], [1.0, math.nan, 3.0, 5.0])[1:].tolist()[1:] == [2.0, 4.0]
+    assert math.isnan(zt.compute("Ema", [2], [1.0, 2.0, math.inf, 4.0])[2])
+
+
+def test_multi_output_members_give_every_component():
+    close = np.cumsum(np.ones(40))
+    result = zt.compute("MacdIndicator", {"fast": 3, "slow": 5, "signal": 2}, close)
+    assert list(result) == ["macd", "signal", "histogram"]
+    indicator = Indicator("MacdIndicator", [3, 5, 2])
+    answers = [indicator.update(x) for x in close]
+    assert mismatches(answers, result["macd"]) == []
+    assert np.array_equal(result["histogram"], result["macd"] - result["signal"], equal_nan=True)
+    assert mismatches(result["signal"].tolist(), zt.compute("Macd", data=close, fast=3, slow=5, signal=2)["signal"]) == []
+
+
+def test_pandas_in_pandas_out():
+    pd = pytest.importorskip("pandas")
+    index = pd.date_range("2024-01-02", periods=30, freq="h")
+    close = pd.Series(np.linspace(10.0, 13.0, 30), index=index)
+    frame = pd.DataFrame({"Open": close, "High": close + 1, "Low": close - 1, "Close": close, "Volume": 5.0})
+    sma = zt.compute("Sma", [3], close)
+    assert isinstance(sma, pd.Series) and sma.index.equals(index) and sma.name == "sma"
+    assert zt.compute("Sma", [3], frame).equals(sma)  # the close column of a frame, in any case
+    macd = zt.compute("MacdIndicator", [3, 5, 2], frame)
+    assert isinstance(macd, pd.DataFrame) and list(macd.columns) == ["macd", "signal", "histogram"]
+    assert macd.index.equals(index)
+
+
+def test_a_frame_gives_its_bar_columns_and_datetime_index(monkeypatch):
+    pd = pytest.importorskip("pandas")
+    index = pd.date_range("2024-01-02", periods=4, freq="min", tz="UTC")
+    frame = pd.DataFrame({"open": 1.0, "high": 2.0, "low": 0.5, "close": 1.5, "volume": 3}, index=index)
+    seen = {}
+    monkeypatch.setattr(zt.indicators, "indicator_info", lambda name: zt.indicators.IndicatorInfo(
+        name, 0, "test", "bar", "computes", None, (), ("x",)))
+    monkeypatch.setattr(_zentak_core, "compute", lambda *a, **k: seen.update(k) or real_compute("Sma", [1], a[2]))
+    zt.compute("AnyBarMember", [], frame)
+    assert sorted(seen) == ["high", "low", "open", "timestamp", "volume"]
+    assert seen["timestamp"].tolist() == [1704153600000 + 60_000 * i for i in range(4)]
+    assert seen["volume"].dtype == np.float64
+
+
+real_compute = _zentak_core.compute
+
+
+@pytest.mark.parametrize(
+    "call, error, message",
+    [
+        (lambda: zt.compute("Sma", [3], np.ones((2, 3))), ValueError,
+         "column 'close' must be one-dimensional, not of 2 dimensions"),
+        (lambda: zt.compute("Sma", [3], ["a", "b"]), ValueError, "column 'close' must hold numbers"),
+        (lambda: zt.compute("Sma", [3], [1.0, 2.0], high=[1.0]), ValueError, "high has 1 values but close has 2"),
+        (lambda: zt.compute("Sma", [3]), TypeError, "needs a close column"),
+        (lambda: zt.compute("Sma", [3], [1.0], close=[1.0]), TypeError, "got the close twice"),
+        (lambda: zt.compute("Sma", [3], [1.0], period=3), TypeError, "multiple values for parameter 'period'"),
+        (lambda: zt.compute("Sma", data=[1.0], periods=3), TypeError, "unexpected keyword argument 'periods'"),
+        (lambda: zt.compute("Nope", [3], [1.0]), ValueError, "unknown indicator: Nope"),
+    ],
+)
+def test_package_compute_refusals(call, error, message):
+    with pytest.raises(error, match=re.escape(message)):
+        call()

@@ -33,6 +33,7 @@ class WindowSum {
     bool full() const { return window_.full(); }
     double sum() const { return sum_; }
     std::size_t period() const { return window_.capacity(); }
+    const CappedDeque<double>& window() const { return window_; }
 
   private:
     CappedDeque<double> window_;

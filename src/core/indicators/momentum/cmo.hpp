@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "core/primitives/capped_deque.hpp"
+#include "core/indicators/momentum/gain_loss_window.hpp"
+#include "core/indicators/momentum/previous.hpp"
 
 namespace zentak::core::momentum {
 
@@ -14,37 +15,20 @@ class Cmo {
     explicit Cmo(std::size_t n) : changes_(n) {}
 
     std::optional<double> step(double x) {
-        if (!has_prev_) {
-            prev_ = x;
-            has_prev_ = true;
-            return std::nullopt;
-        }
-        const double d = x - prev_;
-        prev_ = x;
-        const Change change{d > 0.0 ? d : 0.0, d < 0.0 ? -d : 0.0};
-        if (const auto evicted = changes_.push(change)) {
-            gains_ -= evicted->gain;
-            losses_ -= evicted->loss;
-        }
-        gains_ += change.gain;
-        losses_ += change.loss;
+        const auto prev = prev_.exchange(x);
+        if (!prev) return std::nullopt;
+        changes_.push(x - *prev);
         if (!changes_.full()) return std::nullopt;
-        const double total = gains_ + losses_;
-        return total == 0.0 ? 0.0 : 100.0 * (gains_ - losses_) / total;
+        const double gains = changes_.gains();
+        const double losses = changes_.losses();
+        const double total = gains + losses;
+        return total == 0.0 ? 0.0 : 100.0 * (gains - losses) / total;
     }
     std::size_t warmup() const { return changes_.capacity() + 1; }
 
   private:
-    struct Change {
-        double gain;
-        double loss;
-    };
-
-    CappedDeque<Change> changes_;
-    double gains_ = 0.0;
-    double losses_ = 0.0;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    GainLossWindow changes_;
+    Previous prev_;
 };
 
 }  // namespace zentak::core::momentum

@@ -1,30 +1,9 @@
 // Zero-lag EMA: an EMA of 2·x − x(t − lag), lag = floor((n − 1)/2).
+#include "core/indicators/moving_averages/zlema.hpp"
+
 #include "core/indicators/moving_averages/moving_averages.hpp"
-#include "core/primitives/capped_deque.hpp"
-#include "core/primitives/smoothers.hpp"
 
 namespace zentak::core::moving_averages {
-namespace {
-
-class Zlema {
-  public:
-    explicit Zlema(std::size_t n) : lagged_((n - 1) / 2 + 1), ema_(n) {}
-
-    std::optional<double> step(double x) {
-        lagged_.push(x);
-        if (!lagged_.full()) return std::nullopt;
-        const double y = std::fma(x, 2.0, -lagged_.front());
-        if (!std::isfinite(y)) return std::nullopt;
-        return ema_.update(y);
-    }
-    std::size_t warmup() const { return lagged_.capacity() - 1 + ema_.period(); }
-
-  private:
-    CappedDeque<double> lagged_;
-    Ema ema_;
-};
-
-}  // namespace
 
 BuildResult make_zlema(std::size_t period) {
     if (const auto error = check_period(period)) return std::unexpected(*error);
