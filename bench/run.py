@@ -131,12 +131,17 @@ TALIB_DIFFERENCES = {
            "relative figure is large only where the change is near zero.",
     "Ppo": "Same definition with both averages seeded on their own first inputs; the averages' fused "
            "multiply-add makes last-bit differences.",
-    "StdDev": "The same definition (population deviation); the values differ by rounding only. Ours keeps "
-              "its sums around a shift moved to the window mean every n inputs, so the rounding does not "
-              "grow with the distance of the prices from zero.",
-    "Variance": "The same definition (population variance); the values differ by rounding only, as for StdDev.",
-    "LinRegSlope": "The same definition; the values differ by rounding only. The relative figure is large "
-                   "only where the slope itself is within rounding of zero.",
+    "StdDev": "Same definition (population deviation); the values differ by rounding only. On the 10M-close "
+              "walk (prices up to about 86,000), checked against exact rational arithmetic on the windows "
+              "with the largest differences, ours is within 1e-14 relative and TA-Lib's VAR off by up to "
+              "3e-11: ours keeps its sums around a shift moved to the window mean every n inputs, so its "
+              "rounding does not grow with the distance of the prices from zero.",
+    "Variance": "Same definition (population variance); rounding only, as for StdDev.",
+    "LinRegSlope": "Same definition; rounding only. Checked as for StdDev, ours is within 2e-14 of the exact "
+                   "slope and TA-Lib's off by up to 4.5e-9 where prices are high; the relative figure is "
+                   "large only where the slope is near zero.",
+    "LinearRegression": "Same definition; rounding only, as for LinRegSlope.",
+    "Tsf": "Same definition; rounding only, as for LinRegSlope.",
 }
 
 
