@@ -55,6 +55,15 @@ FAMILIES = {
         "MacdIndicator": (12, 26, 9), "MacdFix": (9,), "ZeroLagMacd": (12, 26, 9),
         "Kst": (10, 15, 20, 30, 10, 10, 10, 15, 9), "Qqe": (14, 5, 4.236),
     },
+    "Cycles and filters": {
+        "SuperSmoother": (10,), "HighpassFilter": (48,), "Decycler": (60,), "DecyclerOscillator": (30, 60),
+        "RoofingFilter": (10, 48), "BandpassFilter": (20, 0.3), "CyberneticCycle": (10,),
+        "InstantaneousTrendline": (20,), "EvenBetterSinewave": (40, 10), "EhlersStochastic": (20,),
+        "Reflex": (20,), "Trendflex": (20,), "AdaptiveLaguerreFilter": (13,), "HilbertDominantCycle": (),
+        "HtDcPhase": (), "SineWave": (), "HtTrendMode": (), "AdaptiveCycle": (), "HtPhasor": (),
+        "Mama": (0.5, 0.05), "Fama": (0.5, 0.05), "AutocorrelationPeriodogram": (8, 48),
+        "EmpiricalModeDecomposition": (20, 0.5),
+    },
     "Statistics and regression": {
         "StdDev": (20,), "Variance": (20,), "ZScore": (20,), "CoefficientOfVariation": (20,), "Skewness": (20,),
         "Kurtosis": (20,), "JarqueBera": (20,), "LinRegSlope": (14,), "LinRegIntercept": (14,),
@@ -105,6 +114,15 @@ TALIB_PAIRS = [
     TalibPair("Trix", (15,), "TRIX", {"timeperiod": 15}),
     TalibPair("Roc", (10,), "ROC", {"timeperiod": 10}),
     TalibPair("Ppo", (12, 26), "PPO", {"fastperiod": 12, "slowperiod": 26, "matype": 1}),
+    TalibPair("HilbertDominantCycle", (), "HT_DCPERIOD", {}),
+    TalibPair("HtDcPhase", (), "HT_DCPHASE", {}),
+    TalibPair("HtPhasor", (), "HT_PHASOR", {}, outputs={"inphase": 0, "quadrature": 1}),
+    # TA-Lib's HT_SINE answers the sine and its 45-degree lead; ours is the sine.
+    TalibPair("SineWave", (), "HT_SINE", {}, result=0),
+    TalibPair("HtTrendMode", (), "HT_TRENDMODE", {}),
+    TalibPair("InstantaneousTrendline", (20,), "HT_TRENDLINE", {}),
+    TalibPair("Mama", (0.5, 0.05), "MAMA", {"fastlimit": 0.5, "slowlimit": 0.05},
+              outputs={"mama": 0, "fama": 1}),
     TalibPair("StdDev", (20,), "STDDEV", {"timeperiod": 20, "nbdev": 1}),
     TalibPair("Variance", (20,), "VAR", {"timeperiod": 20, "nbdev": 1}),
     TalibPair("LinearRegression", (14,), "LINEARREG", {"timeperiod": 14}),
@@ -131,6 +149,36 @@ TALIB_DIFFERENCES = {
            "relative figure is large only where the change is near zero.",
     "Ppo": "Same definition with both averages seeded on their own first inputs; the averages' fused "
            "multiply-add makes last-bit differences.",
+    "HilbertDominantCycle": "Ours starts each stage of the transform when its inputs exist (smoothed price "
+                            "from input 4, in-phase and quadrature parts from 16, period from 22) with the "
+                            "smoothed terms and the period at 0, and answers from input 50; TA-Lib starts "
+                            "from another state and answers from input 33. The start-up gap decays "
+                            "geometrically (below 1e-8 after about 1,000 inputs); after that the two agree "
+                            "to rounding (typically 1e-10), which the period's feedback carries along.",
+    "HtDcPhase": "The start as for HilbertDominantCycle (TA-Lib answers from input 64). Once settled the "
+                 "phases agree to about 1e-9 degrees, except at isolated inputs (about 0.1%) where the "
+                 "quadrature sum is within rounding of zero: there the 180-degree branch taken for a "
+                 "negative sum falls on different sides, and the two differ by 180 degrees (360 at the "
+                 "wrap above 315), or by a fraction of a degree where atan(real/imag) is that steep.",
+    "SineWave": "The sine of the HtDcPhase phase: where the two phases take different 180-degree branches "
+                "the sines differ in sign; elsewhere they agree to rounding.",
+    "HtTrendMode": "TA-Lib answers 0 for its first 63 inputs where ours answers nothing. A phase that "
+                   "takes the other 180-degree branch (see HtDcPhase) counts as a crossing of the sine "
+                   "and its lead and holds the flag at 0 for up to half a cycle, so about 0.3% of the "
+                   "flags differ; the rest agree.",
+    "HtPhasor": "Ours answers from input 22, once seven of each part exist; TA-Lib from input 33, from "
+                "another start. The start-up gap decays below 1e-10 after about 1,000 inputs; after that "
+                "the parts agree to about 1e-12.",
+    "InstantaneousTrendline": "Two indicators of one name, paired for speed: ours is the two-pole "
+                              "trend filter with alpha = 2/(period + 1), answering from the first input; "
+                              "TA-Lib's HT_TRENDLINE is the mean of the closes over the measured dominant "
+                              "cycle, weighted 4-3-2-1 over its last four values (answering from input "
+                              "64). Their values differ by definition: both follow the closes, apart by "
+                              "their different lags.",
+    "Mama": "Both answer from input 33. Ours moves the averages from input 16, when the in-phase and "
+            "quadrature parts first exist, starting them at 0; TA-Lib starts them from another state. "
+            "The gap decays at the averages' own rate (below 1e-9 after about 1,000 inputs); after that "
+            "they agree to about 1e-13.",
     "StdDev": "Same definition (population deviation); the values differ by rounding only. On the 10M-close "
               "walk (prices up to about 86,000), checked against exact rational arithmetic on the windows "
               "with the largest differences, ours is within 1e-14 relative and TA-Lib's VAR off by up to "

@@ -1,7 +1,7 @@
 // Position of the newest value between the lowest and highest of the last n:
 // (x − min)/(max − min), 0.5 when they are equal.
 #include "core/indicators/statistics/statistics.hpp"
-#include "core/primitives/min_max_queue.hpp"
+#include "core/primitives/rolling_range.hpp"
 
 namespace zentak::core::statistics {
 namespace {
@@ -19,7 +19,7 @@ class RollingMinMaxScaler {
     std::size_t warmup() const { return n_; }
 
   private:
-    MinMaxQueue extremes_;
+    RollingRange extremes_;
     std::size_t n_;
     std::size_t seen_ = 0;
 };

@@ -4,7 +4,7 @@
 
 #include "core/indicators/statistics/path_length.hpp"
 #include "core/indicators/statistics/statistics.hpp"
-#include "core/primitives/min_max_queue.hpp"
+#include "core/primitives/rolling_range.hpp"
 
 namespace zentak::core::statistics {
 namespace {
@@ -28,7 +28,7 @@ class VerticalHorizontalFilter {
     std::size_t warmup() const { return n_ + 1; }
 
   private:
-    MinMaxQueue extremes_;
+    RollingRange extremes_;
     PathLength path_;
     std::size_t n_;
     double prev_ = 0.0;
