@@ -2,6 +2,7 @@
 // of the path of their last n one-step changes. First value on input n + 1.
 #include <cmath>
 
+#include "core/indicators/momentum/previous.hpp"
 #include "core/indicators/statistics/path_length.hpp"
 #include "core/indicators/statistics/statistics.hpp"
 #include "core/primitives/rolling_range.hpp"
@@ -15,13 +16,9 @@ class VerticalHorizontalFilter {
 
     std::optional<double> step(double x) {
         const auto [max, min] = extremes_.update(x);
-        if (!has_prev_) {
-            prev_ = x;
-            has_prev_ = true;
-            return std::nullopt;
-        }
-        path_.push(std::fabs(x - prev_));
-        prev_ = x;
+        const auto before = previous_.exchange(x);
+        if (!before) return std::nullopt;
+        path_.push(std::fabs(x - *before));
         if (!path_.full()) return std::nullopt;
         return path_.sum() == 0.0 ? 0.0 : (max - min) / path_.sum();
     }
@@ -31,8 +28,7 @@ class VerticalHorizontalFilter {
     RollingRange extremes_;
     PathLength path_;
     std::size_t n_;
-    double prev_ = 0.0;
-    bool has_prev_ = false;
+    momentum::Previous previous_;
 };
 
 }  // namespace
