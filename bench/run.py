@@ -64,6 +64,13 @@ FAMILIES = {
         "Mama": (0.5, 0.05), "Fama": (0.5, 0.05), "AutocorrelationPeriodogram": (8, 48),
         "EmpiricalModeDecomposition": (20, 0.5),
     },
+    "Range, trend and direction": {
+        "TrueRange": (), "Atr": (14,), "Natr": (14,), "PlusDm": (14,), "MinusDm": (14,), "PlusDi": (14,),
+        "MinusDi": (14,), "Dx": (14,), "Adx": (14,), "Adxr": (14,), "Aroon": (14,), "AroonOscillator": (14,),
+        "Psar": (0.02, 0.02, 0.2), "SarExt": (0, 0, 0.02, 0.02, 0.2, 0.02, 0.02, 0.2), "SuperTrend": (10, 3.0),
+        "Vortex": (14,), "Rwi": (14,), "ChoppinessIndex": (14,), "MassIndex": (9, 25), "Cci": (20,),
+        "AdaptiveCci": (20,), "Stochastic": (14, 3), "WilliamsR": (14,), "UltimateOscillator": (7, 14, 28),
+    },
     "Statistics and regression": {
         "StdDev": (20,), "Variance": (20,), "ZScore": (20,), "CoefficientOfVariation": (20,), "Skewness": (20,),
         "Kurtosis": (20,), "JarqueBera": (20,), "LinRegSlope": (14,), "LinRegIntercept": (14,),
@@ -93,6 +100,8 @@ class TalibPair:
         # TA-Lib's function answers several.
         self.inputs, self.outputs, self.result = inputs, outputs, result
 
+
+HL, HLC = ("high", "low"), ("high", "low", "close")
 
 TALIB_PAIRS = [
     TalibPair("Sma", (14,), "SMA", {"timeperiod": 14}),
@@ -128,6 +137,34 @@ TALIB_PAIRS = [
     TalibPair("LinearRegression", (14,), "LINEARREG", {"timeperiod": 14}),
     TalibPair("LinRegSlope", (14,), "LINEARREG_SLOPE", {"timeperiod": 14}),
     TalibPair("Tsf", (14,), "TSF", {"timeperiod": 14}),
+] + [
+    TalibPair(name, params, function, kwargs, inputs=inputs, outputs=outputs)
+    for name, params, function, kwargs, inputs, outputs in [
+        ("TrueRange", (), "TRANGE", {}, HLC, None),
+        ("Atr", (14,), "ATR", {"timeperiod": 14}, HLC, None),
+        ("Natr", (14,), "NATR", {"timeperiod": 14}, HLC, None),
+        ("PlusDm", (14,), "PLUS_DM", {"timeperiod": 14}, HL, None),
+        ("MinusDm", (14,), "MINUS_DM", {"timeperiod": 14}, HL, None),
+        ("PlusDi", (14,), "PLUS_DI", {"timeperiod": 14}, HLC, None),
+        ("MinusDi", (14,), "MINUS_DI", {"timeperiod": 14}, HLC, None),
+        ("Dx", (14,), "DX", {"timeperiod": 14}, HLC, None),
+        ("Adx", (14,), "ADX", {"timeperiod": 14}, HLC, {"adx": 0}),
+        ("Adxr", (14,), "ADXR", {"timeperiod": 14}, HLC, None),
+        ("Aroon", (14,), "AROON", {"timeperiod": 14}, HL, {"up": 1, "down": 0}),
+        ("AroonOscillator", (14,), "AROONOSC", {"timeperiod": 14}, HL, None),
+        ("Cci", (20,), "CCI", {"timeperiod": 20}, HLC, None),
+        # %K over 14 bars unsmoothed (a 1-bar slow %K), %D its 3-bar simple average.
+        ("Stochastic", (14, 3), "STOCH", {"fastk_period": 14, "slowk_period": 1, "slowk_matype": 0,
+                                          "slowd_period": 3, "slowd_matype": 0}, HLC, {"k": 0, "d": 1}),
+        ("WilliamsR", (14,), "WILLR", {"timeperiod": 14}, HLC, None),
+        ("UltimateOscillator", (7, 14, 28), "ULTOSC", {"timeperiod1": 7, "timeperiod2": 14, "timeperiod3": 28},
+         HLC, None),
+        ("Psar", (0.02, 0.02, 0.2), "SAR", {"acceleration": 0.02, "maximum": 0.2}, HL, None),
+        ("SarExt", (0, 0, 0.02, 0.02, 0.2, 0.02, 0.02, 0.2), "SAREXT",
+         {"startvalue": 0, "offsetonreverse": 0, "accelerationinitlong": 0.02, "accelerationlong": 0.02,
+          "accelerationmaxlong": 0.2, "accelerationinitshort": 0.02, "accelerationshort": 0.02,
+          "accelerationmaxshort": 0.2}, HL, None),
+    ]
 ]
 
 # Why a value differs from TA-Lib's, for the names where the definitions differ.
@@ -179,6 +216,37 @@ TALIB_DIFFERENCES = {
             "quadrature parts first exist, starting them at 0; TA-Lib starts them from another state. "
             "The gap decays at the averages' own rate (below 1e-9 after about 1,000 inputs); after that "
             "they agree to about 1e-13.",
+    "TrueRange": "TA-Lib answers nothing for the first bar, which has no previous close; ours answers its "
+                 "high - low.",
+    "Atr": "Ours seeds with the mean of the first n true ranges, the first bar's high - low included, and "
+           "answers from bar n; TA-Lib starts from the second bar and answers from bar n + 1. The seeds "
+           "differ and the gap shrinks by (n - 1)/n a bar.",
+    "Natr": "The average true range differs as for Atr; the percentage of the close is the same.",
+    "PlusDm": "TA-Lib answers from bar n, so its running sum starts from n - 1 movements; ours starts from "
+              "n movements and answers from bar n + 1. The gap shrinks by (n - 1)/n a bar.",
+    "MinusDm": "As for PlusDm.",
+    "PlusDi": "Both answer from bar n + 1, but TA-Lib's sums of movement and range start from n - 1 "
+              "values, ours from n (as for PlusDm); the ratio's gap shrinks as the seeds fade.",
+    "MinusDi": "As for PlusDi.",
+    "Dx": "The directional indices differ as for PlusDi; the index of their spread amplifies the gap "
+          "where +DI and -DI are close.",
+    "Adx": "The average starts from the first n DX values in both, which differ as for Dx; the gap "
+           "fades with the Wilder average.",
+    "Adxr": "The mean of two ADX values, which differ as for Adx.",
+    "Aroon": "Same positions of the extremes; the percentage differs in the last bit, the position being "
+             "scaled in another order of operations.",
+    "AroonOscillator": "As for Aroon.",
+    "Cci": "Ours keeps a running sum of the typical prices (recomputed every n bars), so the mean can "
+           "differ in the last bits from a fresh sum; divided by a small mean deviation the difference "
+           "grows to the size shown.",
+    "Stochastic": "The same %K; %D is the mean of the last three %K from a running sum (recomputed every "
+                  "16 windows), which differs in the last bits from a fresh sum.",
+    "WilliamsR": "The same extremes; the last bit differs with the order in which the ratio is scaled.",
+    "UltimateOscillator": "Running sums of pressure and range against sums taken another way: the last "
+                          "bits differ.",
+    "Psar": "The same stops; the last bit differs with the order of operations in the step toward the "
+            "extreme.",
+    "SarExt": "As for Psar.",
     "StdDev": "Same definition (population deviation); the values differ by rounding only. On the 10M-close "
               "walk (prices up to about 86,000), checked against exact rational arithmetic on the windows "
               "with the largest differences, ours is within 1e-14 relative and TA-Lib's VAR off by up to "
@@ -507,7 +575,8 @@ def bench_talib(table, args, bars, np, talib, figures):
         ours_t, ours = best_of(args.repeat, lambda: compute_columns(pair.name, pair.params, bars))
         theirs_t, theirs = best_of(args.repeat, lambda: getattr(talib, pair.function)(*inputs, **pair.kwargs))
         if pair.outputs:
-            compared = [(np.asarray(ours[component]), theirs[i]) for component, i in pair.outputs.items()]
+            results = theirs if isinstance(theirs, (tuple, list)) else (theirs,)
+            compared = [(np.asarray(ours[component]), results[i]) for component, i in pair.outputs.items()]
         elif pair.result is not None:
             compared = [(np.asarray(ours), theirs[pair.result])]
         else:

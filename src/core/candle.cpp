@@ -4,7 +4,7 @@
 
 namespace zentak::core {
 
-std::optional<CoreError> validate(const Candle& bar) noexcept {
+CoreError first_refusal(const Candle& bar) noexcept {
     using std::isfinite;
     if (!isfinite(bar.open) || !isfinite(bar.high) || !isfinite(bar.low) || !isfinite(bar.close)) {
         return CoreError::invalid_candle("open, high, low, close must all be finite");
@@ -18,7 +18,7 @@ std::optional<CoreError> validate(const Candle& bar) noexcept {
     if (bar.low > bar.open || bar.low > bar.close) {
         return CoreError::invalid_candle("low must be <= open and <= close");
     }
-    return std::nullopt;
+    internal_fault("first_refusal: the bar passes every check");
 }
 
 }  // namespace zentak::core
