@@ -71,6 +71,19 @@ FAMILIES = {
         "Vortex": (14,), "Rwi": (14,), "ChoppinessIndex": (14,), "MassIndex": (9, 25), "Cci": (20,),
         "AdaptiveCci": (20,), "Stochastic": (14, 3), "WilliamsR": (14,), "UltimateOscillator": (7, 14, 28),
     },
+    # The closes stand in for returns and equity levels alike: the cost per update does not
+    # depend on what the values mean.
+    "Risk and performance ratios": {
+        "SharpeRatio": (252, 0.0), "SortinoRatio": (252, 0.0), "CalmarRatio": (252,),
+        "GainToPainRatio": (252,), "ProfitFactor": (252,), "WinRate": (252,),
+        "ValueAtRisk": (252, 0.95), "ConditionalValueAtRisk": (252, 0.95), "TailRatio": (252,),
+        "MaxDrawdown": (252,), "UlcerIndex": (14,), "RecoveryFactor": (),
+    },
+    "Entropy, complexity and regime": {
+        "SampleEntropy": (50, 2, 0.2), "ShannonEntropy": (50, 10), "TrendLabel": (20,),
+        "RegimeLabel": (20, 100), "PercentageTrailingStop": (5.0,), "RenkoTrailingStop": (0.5,),
+        "StepTrailingStop": (0.5,),
+    },
     "Statistics and regression": {
         "StdDev": (20,), "Variance": (20,), "ZScore": (20,), "CoefficientOfVariation": (20,), "Skewness": (20,),
         "Kurtosis": (20,), "JarqueBera": (20,), "LinRegSlope": (14,), "LinRegIntercept": (14,),

@@ -164,6 +164,12 @@ class MomentWindow {
     bool full() const { return window_.full(); }
     const CappedDeque<double>& window() const { return window_; }
 
+    // The shift K and the sums Σ(x − K) and Σ(x − K)², for members whose
+    // formula works on the shifted sums themselves.
+    double shift() const { return shift_; }
+    double shifted_sum() const { return s1_; }
+    double shifted_sum_of_squares() const { return s2_; }
+
   private:
     void add(double d, double sign) {
         const double d2 = d * d;
