@@ -5,33 +5,28 @@
 
 #include "core/indicators/statistics/statistics.hpp"
 #include "core/primitives/shifted_sums.hpp"
+#include "core/primitives/window_figure.hpp"
 
 namespace zentak::core::statistics {
 namespace {
 
-class CorrelationTrendIndicator {
-  public:
-    explicit CorrelationTrendIndicator(std::size_t n)
-        : window_(n), n_(double(n)), sx_((n_ - 1.0) * n_ * 0.5), den_(abscissa_spread(n_)) {}
+struct CorrelationTrendIndicator {
+    double n;
+    double sx;   // Σi
+    double den;  // n·Σi² − (Σi)²
 
-    std::optional<double> step(double x) {
-        window_.push(x);
-        if (!window_.full()) return std::nullopt;
-        const RunningMean values = mean_of(window_);
+    explicit CorrelationTrendIndicator(std::size_t period)
+        : n(double(period)), sx((n - 1.0) * n * 0.5), den(abscissa_spread(n)) {}
+
+    double operator()(const CappedDeque<double>& window) const {
+        const RunningMean values = mean_of(window);
         if (values.equal()) return 0.0;
-        const LineSums sums = line_sums(window_, values.mean());
+        const LineSums sums = line_sums(window, values.mean());
         // Rounding can leave the product a hair below zero where it is zero.
-        const double product = den_ * (n_ * sums.syy - sums.sy * sums.sy);
+        const double product = den * (n * sums.syy - sums.sy * sums.sy);
         if (!(product > 0.0)) return 0.0;
-        return std::clamp((n_ * sums.sxy - sx_ * sums.sy) / std::sqrt(product), -1.0, 1.0);
+        return std::clamp((n * sums.sxy - sx * sums.sy) / std::sqrt(product), -1.0, 1.0);
     }
-    std::size_t warmup() const { return window_.capacity(); }
-
-  private:
-    CappedDeque<double> window_;
-    double n_;
-    double sx_;
-    double den_;
 };
 
 }  // namespace
@@ -40,7 +35,8 @@ BuildResult make_correlation_trend_indicator(std::size_t period) {
     if (const auto error = check_period_at_least(period, 2, "CTI needs period >= 2")) {
         return std::unexpected(*error);
     }
-    return make_scalar<CorrelationTrendIndicator>(period);
+    return make_scalar<WindowFigure<CorrelationTrendIndicator>>(period,
+                                                                CorrelationTrendIndicator(period));
 }
 
 }  // namespace zentak::core::statistics

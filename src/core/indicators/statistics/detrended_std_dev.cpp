@@ -2,6 +2,7 @@
 // values: √(Σr²/n).
 #include "core/indicators/statistics/detrended_deviation.hpp"
 #include "core/indicators/statistics/statistics.hpp"
+#include "core/primitives/window_figure.hpp"
 
 namespace zentak::core::statistics {
 
@@ -9,7 +10,8 @@ BuildResult make_detrended_std_dev(std::size_t period) {
     if (const auto error = check_period_at_least(period, 2, "detrended stddev needs period >= 2")) {
         return std::unexpected(*error);
     }
-    return make_scalar<DetrendedDeviation>(period, double(period));
+    return make_scalar<WindowFigure<DetrendedDeviation>>(
+        period, DetrendedDeviation(period, double(period)));
 }
 
 }  // namespace zentak::core::statistics

@@ -3,32 +3,31 @@
 // clamped to [0, 1]; 0.5 when fewer than two lengths give a point.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/indicators/statistics/statistics.hpp"
 #include "core/primitives/shifted_sums.hpp"
+#include "core/primitives/window_figure.hpp"
 
 namespace zentak::core::statistics {
 namespace {
 
-class HurstExponent {
-  public:
-    HurstExponent(std::size_t n, std::size_t chunks) : window_(n), chunks_(chunks) {}
+struct HurstExponent {
+    std::size_t chunks;
 
-    std::optional<double> step(double x) {
-        window_.push(x);
-        if (!window_.full()) return std::nullopt;
-        const std::size_t n = window_.size();
+    double operator()(const CappedDeque<double>& window) const {
+        const std::size_t n = window.size();
         double points = 0.0;
         double sx = 0.0;
         double sy = 0.0;
         double sxx = 0.0;
         double sxy = 0.0;
-        for (std::size_t s = 1; s <= chunks_; ++s) {
+        for (std::size_t s = 1; s <= chunks; ++s) {
             const std::size_t length = n / s;
             double ratios = 0.0;
             std::size_t count = 0;
             for (std::size_t k = 0; k < s; ++k) {
-                if (const auto ratio = rescaled_range(k * length, length)) {
+                if (const auto ratio = rescaled_range(window, k * length, length)) {
                     ratios += *ratio;
                     ++count;
                 }
@@ -47,15 +46,14 @@ class HurstExponent {
         if (points < 2.0 || !(spread > 0.0)) return 0.5;
         return std::clamp((points * sxy - sx * sy) / spread, 0.0, 1.0);
     }
-    std::size_t warmup() const { return window_.capacity(); }
 
-  private:
     // R/σ of the `length` values from `start`, or nothing for a segment
     // without spread. A segment of equal values counts as one whatever the
     // rounding of its mean.
-    std::optional<double> rescaled_range(std::size_t start, std::size_t length) const {
+    static std::optional<double> rescaled_range(const CappedDeque<double>& window,
+                                                std::size_t start, std::size_t length) {
         RunningMean values;
-        for (std::size_t j = 0; j < length; ++j) values.add(window_[start + j]);
+        for (std::size_t j = 0; j < length; ++j) values.add(window[start + j]);
         if (values.equal()) return std::nullopt;
         const double mean = values.mean();
         double running = 0.0;
@@ -63,7 +61,7 @@ class HurstExponent {
         double low = 0.0;
         double squares = 0.0;
         for (std::size_t j = 0; j < length; ++j) {
-            const double d = window_[start + j] - mean;
+            const double d = window[start + j] - mean;
             running += d;
             high = j == 0 ? running : std::max(high, running);
             low = j == 0 ? running : std::min(low, running);
@@ -74,9 +72,6 @@ class HurstExponent {
         if (sigma == 0.0 || range == 0.0) return std::nullopt;
         return range / sigma;
     }
-
-    CappedDeque<double> window_;
-    std::size_t chunks_;
 };
 
 }  // namespace
@@ -89,7 +84,7 @@ BuildResult make_hurst_exponent(std::size_t period, std::size_t chunks) {
     if (period < 2 * chunks) {
         return std::unexpected(CoreError::invalid_period("Hurst period must be >= 2 * chunks"));
     }
-    return make_scalar<HurstExponent>(period, chunks);
+    return make_scalar<WindowFigure<HurstExponent>>(period, HurstExponent{chunks});
 }
 
 }  // namespace zentak::core::statistics

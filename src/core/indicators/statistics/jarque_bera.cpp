@@ -4,41 +4,33 @@
 
 #include "core/indicators/statistics/statistics.hpp"
 #include "core/primitives/shifted_sums.hpp"
+#include "core/primitives/window_figure.hpp"
 
 namespace zentak::core::statistics {
 namespace {
 
-class JarqueBera {
-  public:
-    explicit JarqueBera(std::size_t n) : window_(n), n_(double(n)) {}
-
-    std::optional<double> step(double x) {
-        window_.push(x);
-        if (!window_.full()) return std::nullopt;
-        const RunningMean values = mean_of(window_);
+struct JarqueBera {
+    double operator()(const CappedDeque<double>& window) const {
+        const RunningMean values = mean_of(window);
         if (values.equal()) return 0.0;
+        const double n = double(window.size());
         const double mean = values.mean();
         double s2 = 0.0;
         double s3 = 0.0;
         double s4 = 0.0;
-        window_.for_each([&](double v) {
+        window.for_each([&](double v) {
             const double d = v - mean;
             const double d2 = d * d;
             s2 += d2;
             s3 += d2 * d;
             s4 += d2 * d2;
         });
-        const double v = s2 / n_;
-        if (v == 0.0) return 0.0;
-        const double skew = (s3 / n_) / (v * std::sqrt(v));
-        const double excess = (s4 / n_) / (v * v) - 3.0;
-        return (n_ / 6.0) * (skew * skew + 0.25 * (excess * excess));
+        const double var = s2 / n;
+        if (var == 0.0) return 0.0;
+        const double skew = (s3 / n) / (var * std::sqrt(var));
+        const double excess = (s4 / n) / (var * var) - 3.0;
+        return (n / 6.0) * (skew * skew + 0.25 * (excess * excess));
     }
-    std::size_t warmup() const { return window_.capacity(); }
-
-  private:
-    CappedDeque<double> window_;
-    double n_;
 };
 
 }  // namespace
@@ -48,7 +40,7 @@ BuildResult make_jarque_bera(std::size_t period) {
     if (const auto error = check_period_at_least(period, 4, "Jarque-Bera needs period >= 4")) {
         return std::unexpected(*error);
     }
-    return make_scalar<JarqueBera>(period);
+    return make_scalar<WindowFigure<JarqueBera>>(period, JarqueBera{});
 }
 
 }  // namespace zentak::core::statistics
