@@ -91,6 +91,21 @@ FAMILIES = {
         "Doji": (), "Hammer": (), "Engulfing": (), "Harami": (), "MorningEveningStar": (),
         "ThreeSoldiersOrCrows": (), "ThreeLineStrike": (), "RisingThreeMethods": (), "LongLine": (),
     },
+    "Statistics and regression": {
+        "StdDev": (20,), "Variance": (20,), "ZScore": (20,), "CoefficientOfVariation": (20,), "Skewness": (20,),
+        "Kurtosis": (20,), "JarqueBera": (20,), "LinRegSlope": (14,), "LinRegIntercept": (14,),
+        "LinRegAngle": (14,), "Tsf": (14,), "LinearRegression": (14,), "RSquared": (14,), "StandardError": (14,),
+        "DetrendedStdDev": (14,), "RollingQuantile": (50, 0.9), "RollingIqr": (50,),
+        "MedianAbsoluteDeviation": (50,), "RollingPercentileRank": (50,), "RollingMinMaxScaler": (20,),
+        "Autocorrelation": (20, 1), "CorrelationTrendIndicator": (20,), "HurstExponent": (64, 4),
+        "VerticalHorizontalFilter": (28,), "PolarizedFractalEfficiency": (10, 5), "BollingerBandwidth": (20, 2.0),
+        "PercentB": (20, 2.0),
+    },
+    "Return volatility": {
+        "HistoricalVolatility": (20, 252), "RealizedVolatility": (20,), "BipowerVariation": (20,),
+        "EwmaVolatility": (0.94,), "Garch11": (1e-6, 0.1, 0.85), "VolatilityOfVolatility": (20, 20),
+        "RviVolatility": (10,), "JumpIndicator": (20, 3.0),
+    },
 }
 
 
@@ -145,6 +160,11 @@ TALIB_PAIRS = [
     TalibPair("Hikkake", (), "CDLHIKKAKE", {}, inputs=("open", "high", "low", "close"), signs=True),
     TalibPair("Doji", (), "CDLDOJI", {}, inputs=("open", "high", "low", "close"), signs=True),
     TalibPair("Harami", (), "CDLHARAMI", {}, inputs=("open", "high", "low", "close"), signs=True),
+    TalibPair("StdDev", (20,), "STDDEV", {"timeperiod": 20, "nbdev": 1}),
+    TalibPair("Variance", (20,), "VAR", {"timeperiod": 20, "nbdev": 1}),
+    TalibPair("LinearRegression", (14,), "LINEARREG", {"timeperiod": 14}),
+    TalibPair("LinRegSlope", (14,), "LINEARREG_SLOPE", {"timeperiod": 14}),
+    TalibPair("Tsf", (14,), "TSF", {"timeperiod": 14}),
 ] + [
     TalibPair(name, params, function, kwargs, inputs=inputs, outputs=outputs)
     for name, params, function, kwargs, inputs, outputs in [
@@ -263,6 +283,17 @@ TALIB_DIFFERENCES = {
             "bar's own range (body at most a tenth of it).",
     "Harami": "TA-Lib asks for a long first body and a short second one, measured against mean bodies "
               "of the bars before; ours only asks for the second body to be smaller and inside the first.",
+    "StdDev": "Same definition (population deviation); the values differ by rounding only. On the 10M-close "
+              "walk (prices up to about 86,000), checked against exact rational arithmetic on the windows "
+              "with the largest differences, ours is within 1e-14 relative and TA-Lib's VAR off by up to "
+              "3e-11: ours keeps its sums around a shift moved to the window mean every n inputs, so its "
+              "rounding does not grow with the distance of the prices from zero.",
+    "Variance": "Same definition (population variance); rounding only, as for StdDev.",
+    "LinRegSlope": "Same definition; rounding only. Checked as for StdDev, ours is within 2e-14 of the exact "
+                   "slope and TA-Lib's off by up to 4.5e-9 where prices are high; the relative figure is "
+                   "large only where the slope is near zero.",
+    "LinearRegression": "Same definition; rounding only, as for LinRegSlope.",
+    "Tsf": "Same definition; rounding only, as for LinRegSlope.",
 }
 
 
@@ -764,7 +795,7 @@ def goals(figures):
     if "update_ns" in figures:
         t = figures["update_ns"]
         out.append(("Indicator.update of Ema from Python under 60 ns", f"{t:.1f} ns", t < 60))
-    for name in ("Sma", "Ema"):
+    for name in ("Sma", "Ema", "StdDev", "Variance", "LinearRegression", "LinRegSlope", "Tsf"):
         if f"talib_{name}" in figures:
             r = figures[f"talib_{name}"]
             out.append((f"compute {name} within 1.5x of TA-Lib's time", f"{r:.2f}x its time", r <= 1.5))

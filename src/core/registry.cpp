@@ -13,7 +13,9 @@
 #include "core/indicators/range_trend/range_trend.hpp"
 #include "core/indicators/reference/reference.hpp"
 #include "core/indicators/regime/regime.hpp"
+#include "core/indicators/return_volatility/return_volatility.hpp"
 #include "core/indicators/risk/risk.hpp"
+#include "core/indicators/statistics/statistics.hpp"
 #include "core/parameters.hpp"
 
 namespace zentak::core {
