@@ -13,6 +13,7 @@
 #include "core/indicators/reference/reference.hpp"
 #include "core/indicators/regime/regime.hpp"
 #include "core/indicators/risk/risk.hpp"
+#include "core/indicators/volume/volume.hpp"
 #include "core/parameters.hpp"
 
 namespace zentak::core {
