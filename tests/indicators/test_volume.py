@@ -639,6 +639,15 @@ def falling_then_rising():
     return [flat(p, v) for p, v in zip(prices, [1.0] + SWINGS + [1.0] * 5)]
 
 
+def rising_then_falling():
+    return [flat(2000.0 - b[3], b[4]) for b in falling_then_rising()]
+
+
+# Closes away from the middle of the range on the swinging volumes, then at the middle on
+# small ones: money flow that sums to 0 on a window with volume.
+MIDDLE = [ranged(v, c) for v, c in zip(SWINGS, [1.9, 0.3, 1.7, 0.1])] + [ranged(1.0, 1.0)] * 2
+
+
 def alternating_then_still():
     """Closes and midpoints that swing on the swinging volumes, then stay put."""
     lows = [0.0, 1.0, 0.0, 1.0, 0.0] + [0.0] * 4
@@ -651,18 +660,24 @@ def test_fixtures_leave_a_residue_in_a_plain_running_sum():
     bars = falling_then_rising()
     down_flows = [typical(b) * b[4] if typical(b) < typical(p) else 0.0 for p, b in pairs(bars)]
     assert running_sum(down_flows, 4) != 0
+    bars = rising_then_falling()
+    up_flows = [typical(b) * b[4] if typical(b) > typical(p) else 0.0 for p, b in pairs(bars)]
+    assert running_sum(up_flows, 4) != 0
+    assert running_sum([money_flow_volume(b) for b in MIDDLE], 2) != 0
     bars = alternating_then_still()
     assert running_sum([b[4] * (b[3] - p[3]) for p, b in pairs(bars)], 4) != 0
     assert running_sum(EVWMA_VOLUMES, 2) != 0
 
 
-def test_chaikin_money_flow_over_zero_volumes_is_zero():
-    bars = [ranged(v) for v in SWINGS + [0.0, 0.0]]
+@pytest.mark.parametrize("bars", [[ranged(v) for v in SWINGS + [0.0, 0.0]], MIDDLE], ids=["no volume", "no flow"])
+def test_chaikin_money_flow_without_money_flow_is_zero(bars):
     assert run("ChaikinMoneyFlow", (2,), bars)[-1] == (0.0,)
 
 
-def test_mfi_over_up_moves_alone_is_exactly_100():
-    assert run("Mfi", (4,), falling_then_rising())[-2:] == [(100.0,), (100.0,)]
+@pytest.mark.parametrize("bars, want", [(falling_then_rising(), 100.0), (rising_then_falling(), 0.0)],
+                         ids=["up-moves", "down-moves"])
+def test_mfi_over_moves_one_way_is_exact(bars, want):
+    assert run("Mfi", (4,), bars)[-2:] == [(want,), (want,)]
 
 
 def test_tsv_over_unchanged_closes_is_exactly_zero():

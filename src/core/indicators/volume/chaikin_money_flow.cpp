@@ -14,11 +14,12 @@ class ChaikinMoneyFlow {
     std::optional<double> step(const Candle& bar) {
         sums_.push({money_flow_volume(bar), bar.volume});
         if (!sums_.full()) return std::nullopt;
-        // Settled first: the volumes that left must not leave a residue that
-        // passes for volume.
+        // Settled: the bars that left must not leave a residue that passes for
+        // volume, or for money flow in a window that has none.
         const double volume = sums_.settled(VOLUME);
+        const double flow = sums_.settled(FLOW);
         if (volume == 0.0) return 0.0;
-        return sums_.sum(FLOW) / volume;
+        return flow / volume;
     }
     std::size_t warmup() const { return sums_.period(); }
 

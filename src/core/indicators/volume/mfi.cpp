@@ -19,11 +19,12 @@ class Mfi {
         const double flow = tp * bar.volume;
         flows_.push({tp > *previous ? flow : 0.0, tp < *previous ? flow : 0.0});
         if (!flows_.full()) return std::nullopt;
-        // Both sums are settled before their zero tests: a window of up-moves
-        // alone must answer 100, not 100 less a residue of the down flow.
+        // Both sums are settled: a window of up-moves alone must answer 100,
+        // and one of down-moves alone 0, not a residue of the flows that left.
         const double down = flows_.settled(DOWN);
-        if (down == 0.0) return flows_.settled(UP) == 0.0 ? 50.0 : 100.0;
-        return 100.0 - 100.0 / (1.0 + flows_.sum(UP) / down);
+        const double up = flows_.settled(UP);
+        if (down == 0.0) return up == 0.0 ? 50.0 : 100.0;
+        return 100.0 - 100.0 / (1.0 + up / down);
     }
     std::size_t warmup() const { return flows_.period() + 1; }
 

@@ -51,8 +51,8 @@ class CumulativeVwap {
 };
 
 // The last n (price, volume) pairs with Σ price·volume, Σ volume and Σ price,
-// recomputed exactly every `recompute_every` pushes. The volume is settled
-// before its zero test, so a window of zero volumes is seen as one even after
+// recomputed exactly every `recompute_every` pushes. The sums are settled
+// before they are read, so a window of zero volumes is seen as one even after
 // large volumes have left it.
 class PriceVolumeWindow {
   public:
@@ -67,8 +67,9 @@ class PriceVolumeWindow {
     // Σ price·volume / Σ volume; nothing while the window's volume is 0.
     std::optional<double> weighted_average() {
         const double volume = sums_.settled(VOLUME);
+        const double weighted = sums_.settled(WEIGHTED);
         if (volume == 0.0) return std::nullopt;
-        return sums_.sum(WEIGHTED) / volume;
+        return weighted / volume;
     }
     // Σ price / n over a full window.
     double mean_price() const { return sums_.sum(PRICE) / n_; }
