@@ -12,13 +12,13 @@ a running sum compare with a relative tolerance.
 import math
 import random
 from datetime import datetime, timezone
-from fractions import Fraction
 
 import pytest
 
 from _zentak_core import Indicator
 
-from naive import MAX_PERIOD, TOO_LONG, windows
+from naive import (MAX_PERIOD, SWINGS, TOO_LONG, assert_components_close, fma, per_window, run_bars as run,
+                   running_sum, windows)
 from walks import random_bars
 
 # ---- bar sets --------------------------------------------------------------------------------
@@ -48,32 +48,11 @@ def grid_bars(seed, count):
 BAR_SETS = {"walk": random_bars(31, 300), "grid": grid_bars(32, 300)}
 
 
-def run(name, params, bars):
-    """Per bar: None, or the tuple of components (outputs() of a multi-output member)."""
-    indicator = Indicator(name, params)
-    out = []
-    for b in bars:
-        answer = indicator.update_bar(*b)
-        outputs = indicator.outputs()
-        if answer is None:
-            out.append(None)
-        elif outputs:
-            assert answer == outputs[0][1]  # update answers the first component
-            out.append(tuple(v for _, v in outputs))
-        else:
-            out.append((answer,))
-    return out
-
-
 def flat(price, volume=1.0, t=0):
     return (price, price, price, price, volume, t)
 
 
 # ---- naive references: a bar list in, a list of None or values out -------------------------
-
-
-def fma(a, b, c):
-    return float(Fraction(a) * Fraction(b) + Fraction(c))
 
 
 def seeded(values, n, move):
@@ -192,15 +171,9 @@ def chaikin_oscillator(bars, fast, slow):
     return fast_less_slow(adl(bars), fast, slow)
 
 
-def chaikin_money_flow(bars, n):
-    out = []
-    for w in windows(bars, n):
-        if w is None:
-            out.append(None)
-            continue
-        volume = math.fsum(b[4] for b in w)
-        out.append(0.0 if volume == 0 else math.fsum(money_flow_volume(b) for b in w) / volume)
-    return out
+def money_flow(w):
+    volume = math.fsum(b[4] for b in w)
+    return 0.0 if volume == 0 else math.fsum(money_flow_volume(b) for b in w) / volume
 
 
 def mfi(bars, n):
@@ -313,29 +286,20 @@ def demand_index(bars, n):
     return out
 
 
-def better_volume(bars, n):
-    out = []
-    for w in windows(bars, n):
-        if w is None:
-            out.append(None)
-            continue
-        *others, (o, h, l, c, v, _) = w
-        r = h - l
-        if not others:
-            out.append(0.0)
-            continue
-        climax = r * v > max((b[1] - b[2]) * b[4] for b in others)
-        churns = [b[4] / (b[1] - b[2]) for b in others if b[1] > b[2]]
-        churn = r > 0 and bool(churns) and v / r > max(churns)
-        if climax and churn:
-            out.append(4.0)
-        elif climax:
-            out.append(3.0 if c >= o else -3.0)
-        elif churn:
-            out.append(2.0)
-        else:
-            out.append(1.0 if v < min(b[4] for b in others) else 0.0)
-    return out
+def better_volume(w):
+    """The category of the newest bar of a window against the others."""
+    *others, (o, h, l, c, v, _) = w
+    if not others:
+        return 0.0
+    r = h - l
+    climax = r * v > max((b[1] - b[2]) * b[4] for b in others)
+    churns = [b[4] / (b[1] - b[2]) for b in others if b[1] > b[2]]
+    churn = r > 0 and bool(churns) and v / r > max(churns)
+    if climax:
+        return 4.0 if churn else 3.0 if c >= o else -3.0
+    if churn:
+        return 2.0
+    return 1.0 if v < min(b[4] for b in others) else 0.0
 
 
 def day_of(t, offset_minutes):
@@ -377,24 +341,16 @@ def vwap_bands(bars, k):
     return out
 
 
-def rolling_vwap(bars, n):
-    out = []
-    for w in windows(bars, n):
-        volume = None if w is None else math.fsum(b[4] for b in w)
-        out.append(None if not volume else math.fsum(typical(b) * b[4] for b in w) / volume)
-    return out
+def rolling_vwap(w):
+    volume = math.fsum(b[4] for b in w)
+    return None if volume == 0 else math.fsum(typical(b) * b[4] for b in w) / volume
 
 
-def vwma(bars, n):
-    out = []
-    for w in windows(bars, n):
-        if w is None:
-            out.append(None)
-            continue
-        volume = math.fsum(b[4] for b in w)
-        closes = math.fsum(b[3] for b in w) / n
-        out.append(math.fsum(b[3] * b[4] for b in w) / volume if volume > 0 else closes)
-    return out
+def vwma(w):
+    volume = math.fsum(b[4] for b in w)
+    if volume > 0:
+        return math.fsum(b[3] * b[4] for b in w) / volume
+    return math.fsum(b[3] for b in w) / len(w)
 
 
 def evwma(bars, n):
@@ -410,19 +366,20 @@ def evwma(bars, n):
     return out
 
 
-def volume_width(bars, n, height):
-    out = []
-    for w in windows(bars, n):
-        if w is None:
-            out.append(None)
-            continue
-        average = math.fsum(b[4] for b in w) / n
-        out.append((height(w[-1]), w[-1][4] / average if average > 0 else 0.0))
-    return out
+def volume_width(height):
+    def figure(w):
+        average = math.fsum(b[4] for b in w) / len(w)
+        return height(w[-1]), w[-1][4] / average if average > 0 else 0.0
+    return figure
 
 
 def single(values):
     return [None if v is None else (v,) for v in values]
+
+
+def window_figure(figure, n):
+    """A reference answering figure(window of the last n bars) once there are n bars."""
+    return lambda bars: single(per_window(figure, n)(bars))
 
 
 EXACT = [
@@ -445,9 +402,9 @@ EXACT = [
     ("VolumeRsi", (14,), lambda b: single(volume_rsi(b, 14))),
     ("VolumeRsi", (1,), lambda b: single(volume_rsi(b, 1))),
     ("TwiggsMoneyFlow", (21,), lambda b: single(twiggs_money_flow(b, 21))),
-    ("BetterVolume", (20,), lambda b: single(better_volume(b, 20))),
-    ("BetterVolume", (2,), lambda b: single(better_volume(b, 2))),
-    ("BetterVolume", (1,), lambda b: single(better_volume(b, 1))),
+    ("BetterVolume", (20,), window_figure(better_volume, 20)),
+    ("BetterVolume", (2,), window_figure(better_volume, 2)),
+    ("BetterVolume", (1,), window_figure(better_volume, 1)),
     ("Vwap", (), lambda b: single(vwap(b))),
     ("AnchoredVwap", (), lambda b: single(vwap(b))),
     ("SessionVwap", (0,), lambda b: single(session_vwap(b, 0))),
@@ -458,8 +415,8 @@ EXACT = [
 
 CLOSE = [
     ("AdOscillator", (), lambda b: single(ad_oscillator(b))),
-    ("ChaikinMoneyFlow", (20,), lambda b: single(chaikin_money_flow(b, 20))),
-    ("ChaikinMoneyFlow", (1,), lambda b: single(chaikin_money_flow(b, 1))),
+    ("ChaikinMoneyFlow", (20,), window_figure(money_flow, 20)),
+    ("ChaikinMoneyFlow", (1,), window_figure(money_flow, 1)),
     ("Mfi", (14,), lambda b: single(mfi(b, 14))),
     ("Mfi", (1,), lambda b: single(mfi(b, 1))),
     ("EaseOfMovement", (14,), lambda b: single(ease_of_movement(b, 14))),
@@ -467,12 +424,12 @@ CLOSE = [
     ("VolumeOscillator", (5, 10), lambda b: single(volume_oscillator(b, 5, 10))),
     ("DemandIndex", (10,), lambda b: single(demand_index(b, 10))),
     ("DemandIndex", (1,), lambda b: single(demand_index(b, 1))),
-    ("RollingVwap", (20,), lambda b: single(rolling_vwap(b, 20))),
-    ("Vwma", (20,), lambda b: single(vwma(b, 20))),
-    ("Vwma", (1,), lambda b: single(vwma(b, 1))),
+    ("RollingVwap", (20,), window_figure(rolling_vwap, 20)),
+    ("Vwma", (20,), window_figure(vwma, 20)),
+    ("Vwma", (1,), window_figure(vwma, 1)),
     ("Evwma", (20,), lambda b: single(evwma(b, 20))),
-    ("CandleVolume", (5,), lambda b: volume_width(b, 5, lambda x: x[3] - x[0])),
-    ("Equivolume", (5,), lambda b: volume_width(b, 5, lambda x: x[1] - x[2])),
+    ("CandleVolume", (5,), lambda b: per_window(volume_width(lambda x: x[3] - x[0]), 5)(b)),
+    ("Equivolume", (5,), lambda b: per_window(volume_width(lambda x: x[1] - x[2]), 5)(b)),
 ]
 
 
@@ -489,11 +446,7 @@ def test_exact_against_a_naive_reference(name, params, reference, bars):
 @pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())
 @pytest.mark.parametrize("name, params, reference", CLOSE, ids=ids(CLOSE))
 def test_close_to_a_naive_reference(name, params, reference, bars):
-    got, want = run(name, params, bars), reference(bars)
-    assert [g is None for g in got] == [w is None for w in want]
-    flat_got = [x for g in got if g is not None for x in g]
-    flat_want = [x for w in want if w is not None for x in w]
-    assert flat_got == pytest.approx(flat_want, rel=1e-9, abs=1e-9)
+    assert_components_close(run(name, params, bars), reference(bars))
 
 
 # ---- hand-worked bars ------------------------------------------------------------------------
@@ -616,18 +569,6 @@ def test_session_vwap_at_the_limits_of_the_timestamp(offset):
 
 
 # ---- sums that must not fake a value ---------------------------------------------------------
-
-# Volumes whose plain running sum over a short window leaves a residue when they have left.
-SWINGS = [0.1, 100000.1, 200000.3, 0.7]
-
-
-def running_sum(values, n):
-    """The plain running sum of the last n values, never recomputed."""
-    s = 0.0
-    for i, x in enumerate(values):
-        s = x + (s - values[i - n]) if i >= n else x + s
-    return s
-
 
 def ranged(volume, close=1.5):
     return (1.0, 2.0, 0.0, close, volume, 0)
