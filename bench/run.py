@@ -106,6 +106,14 @@ FAMILIES = {
         "EwmaVolatility": (0.94,), "Garch11": (1e-6, 0.1, 0.85), "VolatilityOfVolatility": (20, 20),
         "RviVolatility": (10,), "JumpIndicator": (20, 3.0),
     },
+    "Volume and money flow": {
+        "Obv": (), "Adl": (), "VolumePriceTrend": (), "Nvi": (), "Wad": (), "AdOscillator": (),
+        "TradeVolumeIndex": (0.01,), "ChaikinOscillator": (3, 10), "ChaikinMoneyFlow": (20,), "Mfi": (14,),
+        "ForceIndex": (13,), "EaseOfMovement": (14,), "Kvo": (34, 55), "Vzo": (14,), "Tsv": (13,),
+        "VolumeOscillator": (5, 10), "VolumeRsi": (14,), "TwiggsMoneyFlow": (21,), "DemandIndex": (14,),
+        "BetterVolume": (20,), "Vwap": (), "SessionVwap": (0,), "RollingVwap": (20,), "VwapStdDevBands": (2.0,),
+        "Vwma": (20,), "Evwma": (20,), "CandleVolume": (20,),
+    },
 }
 
 
@@ -124,7 +132,7 @@ class TalibPair:
         self.inputs, self.outputs, self.result, self.signs = inputs, outputs, result, signs
 
 
-HL, HLC = ("high", "low"), ("high", "low", "close")
+HL, HLC, HLCV = ("high", "low"), ("high", "low", "close"), ("high", "low", "close", "volume")
 
 TALIB_PAIRS = [
     TalibPair("Sma", (14,), "SMA", {"timeperiod": 14}),
@@ -192,6 +200,10 @@ TALIB_PAIRS = [
          {"startvalue": 0, "offsetonreverse": 0, "accelerationinitlong": 0.02, "accelerationlong": 0.02,
           "accelerationmaxlong": 0.2, "accelerationinitshort": 0.02, "accelerationshort": 0.02,
           "accelerationmaxshort": 0.2}, HL, None),
+        ("Obv", (), "OBV", {}, ("close", "volume"), None),
+        ("Adl", (), "AD", {}, HLCV, None),
+        ("ChaikinOscillator", (3, 10), "ADOSC", {"fastperiod": 3, "slowperiod": 10}, HLCV, None),
+        ("Mfi", (14,), "MFI", {"timeperiod": 14}, HLCV, None),
     ]
 ]
 
@@ -294,6 +306,16 @@ TALIB_DIFFERENCES = {
                    "large only where the slope is near zero.",
     "LinearRegression": "Same definition; rounding only, as for LinRegSlope.",
     "Tsf": "Same definition; rounding only, as for LinRegSlope.",
+    "Obv": "TA-Lib starts the line at the first bar's volume, ours at 0 (the first bar has no previous close "
+           "to compare with), so the two lines are that volume apart throughout; besides that offset they "
+           "differ only by the rounding of running totals of that size.",
+    "ChaikinOscillator": "TA-Lib starts each exponential average at the first A/D value, ours at the mean of "
+                         "its first n values; both answer from bar 10 and the gap decays geometrically (below "
+                         "1e-12 after about 200 bars). After that they differ by rounding only (ours moves each "
+                         "average by a fused multiply-add), relative to an A/D line of that size.",
+    "Mfi": "Same definition and running sums; the last bits differ. Where a window holds flows one way only, "
+           "ours settles the other sum exactly and answers 100 or 0, where TA-Lib's running sum can leave a "
+           "residue (a value like 1.8e-13 instead of 0): the relative figure is large only there.",
 }
 
 

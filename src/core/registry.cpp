@@ -16,6 +16,7 @@
 #include "core/indicators/return_volatility/return_volatility.hpp"
 #include "core/indicators/risk/risk.hpp"
 #include "core/indicators/statistics/statistics.hpp"
+#include "core/indicators/volume/volume.hpp"
 #include "core/parameters.hpp"
 
 namespace zentak::core {

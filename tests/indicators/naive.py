@@ -3,6 +3,9 @@ windows of a series, and sums and quantiles in a fixed order."""
 
 import math
 from collections import deque
+from fractions import Fraction
+
+import pytest
 
 from _zentak_core import Indicator
 
@@ -13,6 +16,32 @@ TOO_LONG = "invalid period: period exceeds the maximum supported window length (
 def run(name, params, values):
     indicator = Indicator(name, params)
     return [indicator.update(x) for x in values]
+
+
+def run_bars(name, params, bars):
+    """Per bar: None, or the tuple of components (outputs() of a multi-output member)."""
+    indicator = Indicator(name, params)
+    out = []
+    for b in bars:
+        answer = indicator.update_bar(*b)
+        if answer is None:
+            out.append(None)
+            continue
+        outputs = indicator.outputs()
+        if outputs:
+            assert answer == outputs[0][1]  # update answers the first component
+            out.append(tuple(v for _, v in outputs))
+        else:
+            out.append((answer,))
+    return out
+
+
+def assert_components_close(got, want):
+    """The same bars answered, every component within a relative 1e-9 (or 1e-9 near 0)."""
+    assert [g is None for g in got] == [w is None for w in want]
+    flat_got = [x for g in got if g is not None for x in g]
+    flat_want = [x for w in want if w is not None for x in w]
+    assert flat_got == pytest.approx(flat_want, rel=1e-9, abs=1e-9)
 
 
 def windows(values, n):
@@ -46,6 +75,24 @@ def quantile(sorted_values, q):
     if i >= m - 1:
         return sorted_values[-1]
     return sorted_values[i] + (sorted_values[i + 1] - sorted_values[i]) * (h - i)
+
+
+def fma(a, b, c):
+    """a·b + c rounded once, as a fused multiply-add rounds it."""
+    return float(Fraction(a) * Fraction(b) + Fraction(c))
+
+
+# Large values between small ones: a plain running sum over a short window of them leaves a
+# residue once they have left it.
+SWINGS = [0.1, 100000.1, 200000.3, 0.7]
+
+
+def running_sum(values, n):
+    """The plain running sum of the last n values, never recomputed."""
+    s = 0.0
+    for i, x in enumerate(values):
+        s = x + (s - values[i - n]) if i >= n else x + s
+    return s
 
 
 def refusal(name, params):

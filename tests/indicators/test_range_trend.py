@@ -12,12 +12,12 @@ keeps a running sum (or sums in another order) compare with a relative tolerance
 import math
 import random
 from collections import deque
-from fractions import Fraction
 
 import pytest
 
 from _zentak_core import Indicator
 
+from naive import SWINGS, assert_components_close, fma, run_bars as run, running_sum
 from walks import random_bars
 
 MAX = 2**24
@@ -67,29 +67,7 @@ def sawtooth_bars(count):
 BAR_SETS = {"walk": random_bars(21, 300), "grid": stepped_bars(22, 300), "runs": sawtooth_bars(300)}
 
 
-def run(name, params, bars):
-    """Per bar: None, or the tuple of components (outputs() of a multi-output member)."""
-    indicator = Indicator(name, params)
-    out = []
-    for b in bars:
-        answer = indicator.update_bar(*b)
-        if answer is None:
-            out.append(None)
-            continue
-        outputs = indicator.outputs()
-        if outputs:
-            assert answer == outputs[0][1]  # update answers the first component
-            out.append(tuple(v for _, v in outputs))
-        else:
-            out.append((answer,))
-    return out
-
-
 # ---- naive references, one bar list in, one list of None or tuples out ----------------------
-
-
-def fma(a, b, c):
-    return float(Fraction(a) * Fraction(b) + Fraction(c))
 
 
 def true_ranges(bars):
@@ -459,11 +437,7 @@ def test_exact_against_a_naive_reference(name, params, reference, bars):
 @pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())
 @pytest.mark.parametrize("name, params, reference", CLOSE, ids=ids(CLOSE))
 def test_close_to_a_naive_reference(name, params, reference, bars):
-    got, want = run(name, params, bars), reference(bars)
-    assert [g is None for g in got] == [w is None for w in want]
-    flat_got = [x for g in got if g is not None for x in g]
-    flat_want = [x for w in want if w is not None for x in w]
-    assert flat_got == pytest.approx(flat_want, rel=1e-9, abs=1e-9)
+    assert_components_close(run(name, params, bars), reference(bars))
 
 
 # ---- hand-worked bars ------------------------------------------------------------------------
@@ -560,15 +534,6 @@ def test_sar_ext_start_value_fixes_the_side_and_the_level():
 
 # Large moves, then a price that stays put, or ticks between 1 and the next double: the true
 # range summed over the window is then 0, or a few units in the last place of 1.
-SWINGS = [0.1, 100000.1, 200000.3, 0.7]
-
-
-def running_sum(values, n):
-    """The plain running sum of the last n values, never recomputed."""
-    s = 0.0
-    for i, x in enumerate(values):
-        s = x + (s - values[i - n]) if i >= n else x + s
-    return s
 
 
 def true_range_of_prices(prices):
