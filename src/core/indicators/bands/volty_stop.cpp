@@ -1,0 +1,60 @@
+// Volatility stop: a multiple of the average true range from the best close
+// since the last turn; the side turns when the close moves that far against
+// it.
+#include <algorithm>
+
+#include "core/indicators/bands/bands.hpp"
+#include "core/primitives/true_range.hpp"
+
+namespace zentak::core::bands {
+namespace {
+
+class VoltyStop {
+  public:
+    VoltyStop(std::size_t n, double multiplier) : atr_(n), multiplier_(multiplier) {}
+
+    std::optional<double> step(const Candle& bar) {
+        const auto atr = atr_.update(bar);
+        if (!atr) return std::nullopt;
+        const double d = multiplier_ * *atr;
+        const double close = bar.close;
+        if (!started_) {
+            started_ = true;
+            reference_ = close;
+            return close - d;
+        }
+        if (long_) {
+            if (close < reference_ - d) {
+                long_ = false;
+                reference_ = close;
+                return close + d;
+            }
+            reference_ = std::max(reference_, close);
+            return reference_ - d;
+        }
+        if (close > reference_ + d) {
+            long_ = true;
+            reference_ = close;
+            return close - d;
+        }
+        reference_ = std::min(reference_, close);
+        return reference_ + d;
+    }
+    std::size_t warmup() const { return atr_.period(); }
+
+  private:
+    AverageTrueRange atr_;
+    double multiplier_;
+    double reference_ = 0.0;
+    bool long_ = true;
+    bool started_ = false;
+};
+
+}  // namespace
+
+BuildResult make_volty_stop(std::size_t period, double multiplier) {
+    if (const auto error = check_period(period)) return std::unexpected(*error);
+    return make_bar<VoltyStop>(period, multiplier);
+}
+
+}  // namespace zentak::core::bands
