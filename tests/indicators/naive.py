@@ -1,8 +1,10 @@
-"""Building blocks of the naive references in the family tests: a member fed a series, the
-windows of a series, and sums and quantiles in a fixed order."""
+"""Building blocks of the naive references in the family tests: a member fed a series or bars,
+the windows of a series, sums and quantiles in a fixed order, an exactly rounded fused
+multiply-add, and the true range with its Wilder average."""
 
 import math
 from collections import deque
+from fractions import Fraction
 
 from _zentak_core import Indicator
 
@@ -55,3 +57,45 @@ def refusal(name, params):
     except ValueError as error:
         return str(error)
     raise AssertionError(f"{name}{tuple(params)} was built")
+
+
+def components(name, params, bars):
+    """Per bar: None, or the tuple of components (outputs() of a multi-output member)."""
+    indicator = Indicator(name, params)
+    out = []
+    for b in bars:
+        answer = indicator.update_bar(*b)
+        if answer is None:
+            out.append(None)
+            continue
+        outputs = indicator.outputs()
+        if outputs:
+            assert answer == outputs[0][1]  # update answers the first component
+            out.append(tuple(v for _, v in outputs))
+        else:
+            out.append((answer,))
+    return out
+
+
+def fma(a, b, c):
+    return float(Fraction(a) * Fraction(b) + Fraction(c))
+
+
+def true_ranges(bars):
+    out, previous = [], None
+    for _, h, l, c, *_ in bars:
+        out.append(h - l if previous is None else max(h - l, abs(h - previous), abs(l - previous)))
+        previous = c
+    return out
+
+
+def atr(bars, n):
+    out, seed, value = [], [], None
+    for x in true_ranges(bars):
+        if value is None:
+            seed.append(x)
+            value = sum(seed) / n if len(seed) == n else None
+        else:
+            value = fma(value, n - 1, x) * (1 / n)
+        out.append(value)
+    return out
