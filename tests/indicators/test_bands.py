@@ -667,7 +667,7 @@ def test_close_only_members_update_on_a_bar_a_bar_member_refuses(name, params):
     assert all(refusing.update_bar(*b) is None for b in upside_down)
 
 
-# ---- sums that must not fake a value -------------------------------------------------------
+# ---- sums and ratios that must not fake a value -------------------------------------------
 
 
 def running_sum(values, n):
@@ -682,6 +682,15 @@ def test_a_mean_of_zero_after_a_large_close_collapses_the_bomar_bands():
     values = [1e6, 0.1, -0.1]
     assert running_sum(values, 2) != 0  # the residue a plain running sum leaves
     assert components("BomarBands", [2, 0.5], [flat(x) for x in values])[-1] == (0.0, 0.0, 0.0)
+
+
+def test_a_mean_far_below_the_closes_does_not_overflow_the_bomar_bands():
+    # The mean is 1e-320/3, so each relative distance 1/|mean| overflows; the bands reach as
+    # far as the closes themselves (coverage 1: the largest distance, 1 - mean).
+    values = [1.0, -1.0, 1e-320]
+    g = 1e-320 / 3
+    assert 1.0 / g == math.inf
+    assert components("BomarBands", [3, 1.0], [flat(x) for x in values])[-1] == (g + (1 - g), g, g - (1 - g))
 
 
 def test_penetrations_left_by_a_crash_do_not_linger_in_the_safe_zone():

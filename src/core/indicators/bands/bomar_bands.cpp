@@ -28,7 +28,12 @@ class BomarBands {
         const double g = sum_.settled(0) / n_;
         if (g == 0.0) return std::array{g, g, g};
         const double size = std::fabs(g);
-        const double width = size * distance_quantile(window_, g, coverage_, size);
+        const double t = distance_quantile(window_, g, coverage_, size);
+        // A mean far smaller than the closes (a few units in the last place of 0
+        // among closes of 1 and -1) overflows the relative distances; their
+        // quantile times |g| is then the quantile of the distances themselves.
+        const double width =
+            std::isfinite(t) ? size * t : distance_quantile(window_, g, coverage_, 1.0);
         return std::array{g + width, g, g - width};
     }
     std::size_t warmup() const { return sum_.period(); }

@@ -39,6 +39,7 @@ inline double distance_quantile(const SortedWindow& w, double centre, double q, 
         return right / scale;
     };
     if (m == 1) return next();
+    // 0 <= h <= m - 1, so the rank below it converts without loss.
     const double h = double(m - 1) * q;
     const auto i = static_cast<std::size_t>(std::floor(h));
     if (i >= m - 1) {

@@ -26,8 +26,8 @@ class ProjectionBands {
     std::size_t warmup() const { return n_; }
 
   private:
-    // The values moved to the newest abscissa along the slope, combined by
-    // `pick` from the oldest on.
+    // The values moved to the newest abscissa along the slope of the shared
+    // regression window, combined by `pick` from the oldest on.
     template <class Pick>
     double projected(const RegressionWindow& w, Pick pick) const {
         const double slope = w.slope();

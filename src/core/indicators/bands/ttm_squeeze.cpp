@@ -32,7 +32,7 @@ class TtmSqueeze {
         const auto sma = sma_.update(bar.close);
         const auto atr = atr_.update(bar);
         const auto range = extremes_.update(bar);
-        if (!sma) return std::nullopt;
+        if (!sma) return std::nullopt;  // all four have period n: they are warm together
         const double centre = midpoint(midpoint(range->highest, range->lowest), *sma);
         if (!momentum_.update(bar.close - centre)) return std::nullopt;
         const double width = keltner_ * *atr;
