@@ -6,6 +6,8 @@ import math
 from collections import deque
 from fractions import Fraction
 
+import pytest
+
 from _zentak_core import Indicator
 
 MAX_PERIOD = 2**24
@@ -75,6 +77,15 @@ def components(name, params, bars):
         else:
             out.append((answer,))
     return out
+
+
+def assert_close_components(got, want, rel=1e-9):
+    """Answers on the same inputs, and every component within a relative tolerance (for a
+    reference that sums or orders its operations otherwise than the member)."""
+    assert [g is None for g in got] == [w is None for w in want]
+    flat_got = [x for g in got if g is not None for x in g]
+    flat_want = [x for w in want if w is not None for x in w]
+    assert flat_got == pytest.approx(flat_want, rel=rel, abs=rel)
 
 
 def fma(a, b, c):

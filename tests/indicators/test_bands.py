@@ -16,7 +16,8 @@ import pytest
 
 from _zentak_core import Indicator, indicator_info, indicator_names
 
-from naive import MAX_PERIOD, TOO_LONG, atr, components, fma, quantile, refusal, total, windows
+from naive import (MAX_PERIOD, TOO_LONG, assert_close_components, atr, components, fma, quantile, refusal,
+                   total, windows)
 from walks import bar, flat, random_bars, sawtooth_bars, stepped_bars
 
 BAR_SETS = {"walk": random_bars(31, 300), "grid": stepped_bars(32, 300), "runs": sawtooth_bars(300)}
@@ -218,28 +219,34 @@ def ttm_squeeze(bars, n, k_bollinger, k_keltner):
     return out
 
 
+def over_atr(bars, n, step):
+    """step(close, ATR) on every bar once the average true range exists, None before it."""
+    return [None if a is None else step(c, a) for c, a in zip(closes(bars), atr(bars, n))]
+
+
 def atr_trailing_stop(bars, n, multiplier):
-    out, stop, previous = [], None, None
-    for (*_, c, _, _), a in zip(bars, atr(bars, n)):
-        if a is not None:
-            d = multiplier * a
-            if stop is None:
-                stop = c - d
-            elif c > stop:
-                stop = max(c - d, stop) if previous > stop else c - d
-            else:
-                stop = min(c + d, stop) if c < stop and previous < stop else c + d
-            previous = c
-        out.append(None if a is None else (stop,))
-    return out
+    stop, previous = None, None
+
+    def step(c, a):
+        nonlocal stop, previous
+        d = multiplier * a
+        if stop is None:
+            stop = c - d
+        elif c > stop:
+            stop = max(c - d, stop) if previous > stop else c - d
+        else:
+            stop = min(c + d, stop) if c < stop and previous < stop else c + d
+        previous = c
+        return (stop,)
+
+    return over_atr(bars, n, step)
 
 
 def atr_ratchet(bars, n, k, r):
-    out, stop, direction = [], None, None
-    for (*_, c, _, _), a in zip(bars, atr(bars, n)):
-        if a is None:
-            out.append(None)
-            continue
+    stop, direction = None, None
+
+    def step(c, a):
+        nonlocal stop, direction
         if direction is None:
             direction, stop = 1.0, c - k * a
         elif direction > 0:
@@ -250,8 +257,9 @@ def atr_ratchet(bars, n, k, r):
             stop = stop - r * a
             if c > stop:
                 direction, stop = 1.0, c - k * a
-        out.append((stop, direction))
-    return out
+        return (stop, direction)
+
+    return over_atr(bars, n, step)
 
 
 def chandelier(bars, n, multiplier):
@@ -275,8 +283,19 @@ def donchian_stop(bars, n):
     return [None if e is None else (e[1], e[0]) for e in extremes(bars, n)]
 
 
+def flip(direction, stop, c, below, above):
+    """One bar of a flipping stop: while long it rises to `below` at most and a close under it
+    turns short at `above`; while short it falls to `above` at most and a close over it turns
+    long at `below`. Answers the new (direction, stop)."""
+    if direction > 0:
+        stop = max(stop, below)
+        return (-1.0, above) if c < stop else (1.0, stop)
+    stop = min(stop, above)
+    return (1.0, below) if c > stop else (-1.0, stop)
+
+
 def kase_dev_stop(bars, n, multiplier):
-    out, ranges, state = [None], deque(maxlen=n), None
+    out, ranges, direction = [None], deque(maxlen=n), None
     for (_, ph, pl, *_), (_, h, l, c, *_) in zip(bars, bars[1:]):
         ranges.append(max(h, ph) - min(l, pl))
         if len(ranges) < n:
@@ -284,19 +303,16 @@ def kase_dev_stop(bars, n, multiplier):
             continue
         m, s = mean_sigma(ranges)
         dev = m + multiplier * s
-        if state is None:
+        if direction is None:
             direction, extreme, stop = 1.0, h, h - dev
         elif direction > 0:
             extreme = max(extreme, h)
-            stop = max(stop, extreme - dev)
-            if c < stop:
-                direction, extreme, stop = -1.0, l, l + dev
+            direction, stop = flip(direction, stop, c, extreme - dev, l + dev)
+            extreme = l if direction < 0 else extreme
         else:
             extreme = min(extreme, l)
-            stop = min(stop, extreme + dev)
-            if c > stop:
-                direction, extreme, stop = 1.0, h, h - dev
-        state = True
+            direction, stop = flip(direction, stop, c, h - dev, extreme + dev)
+            extreme = h if direction > 0 else extreme
         out.append((stop, direction))
     return out
 
@@ -316,14 +332,8 @@ def elder_safe_zone(bars, n, multiplier):
         below, above = l - multiplier * average(downs), h + multiplier * average(ups)
         if direction is None:
             direction, stop = 1.0, below
-        elif direction > 0:
-            stop = max(stop, below)
-            if c < stop:
-                direction, stop = -1.0, above
         else:
-            stop = min(stop, above)
-            if c > stop:
-                direction, stop = 1.0, below
+            direction, stop = flip(direction, stop, c, below, above)
         out.append((stop, direction))
     return out
 
@@ -336,47 +346,38 @@ def modified_ma_stop(bars, n):
             continue
         if direction is None:
             direction, stop = (1.0 if ma <= c else -1.0), ma
-        elif direction > 0:
-            stop = max(stop, ma)
-            if c < stop:
-                direction, stop = -1.0, ma
         else:
-            stop = min(stop, ma)
-            if c > stop:
-                direction, stop = 1.0, ma
+            direction, stop = flip(direction, stop, c, ma, ma)
         out.append((stop, direction))
     return out
 
 
 def volty_stop(bars, n, multiplier):
-    out, reference, long_ = [], None, True
-    for c, a in zip(closes(bars), atr(bars, n)):
-        if a is None:
-            out.append(None)
-            continue
+    reference, long_ = None, True
+
+    def step(c, a):
+        nonlocal reference, long_
         d = multiplier * a
         if reference is None:
-            reference, value = c, c - d
-        elif long_ and c < reference - d:
-            long_, reference, value = False, c, c + d
-        elif long_:
-            reference = max(reference, c)
-            value = reference - d
-        elif c > reference + d:
-            long_, reference, value = True, c, c - d
-        else:
-            reference = min(reference, c)
-            value = reference + d
-        out.append((value,))
-    return out
+            reference = c
+            return (c - d,)
+        if long_ and c < reference - d:
+            long_, reference = False, c
+            return (c + d,)
+        if not long_ and c > reference + d:
+            long_, reference = True, c
+            return (c - d,)
+        reference = max(reference, c) if long_ else min(reference, c)
+        return (reference - d if long_ else reference + d,)
+
+    return over_atr(bars, n, step)
 
 
 def yoyo_exit(bars, n, multiplier):
-    out, level, in_trade = [], None, True
-    for c, a in zip(closes(bars), atr(bars, n)):
-        if a is None:
-            out.append(None)
-            continue
+    level, in_trade = None, True
+
+    def step(c, a):
+        nonlocal level, in_trade
         d = multiplier * a
         if level is None:
             level = c - d
@@ -387,8 +388,9 @@ def yoyo_exit(bars, n, multiplier):
                 level = max(level, c - d)
         elif c > level + d:
             in_trade, level = True, c - d
-        out.append((level,))
-    return out
+        return (level,)
+
+    return over_atr(bars, n, step)
 
 
 def nrtr(bars, percentage):
@@ -508,11 +510,8 @@ def test_exact_against_a_naive_reference(name, params, reference, bars):
 @pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())
 @pytest.mark.parametrize("name, params, reference", CLOSE, ids=ids(CLOSE))
 def test_close_to_a_naive_reference(name, params, reference, bars):
-    got, want = components(name, params, bars), reference(bars)
-    assert [g is None for g in got] == [w is None for w in want]
-    flat_got = [x for g in got if g is not None for x in g]
-    flat_want = [x for w in want if w is not None for x in w]
-    assert flat_got == pytest.approx(flat_want, rel=1e-9, abs=1e-9)
+    got = components(name, params, bars)
+    assert_close_components(got, reference(bars))
     assert first_answer(got) == Indicator(name, params).warmup_period
 
 

@@ -16,7 +16,7 @@ import pytest
 
 from _zentak_core import Indicator
 
-from naive import atr, components as run, fma, true_ranges
+from naive import assert_close_components, atr, components as run, fma, true_ranges
 from walks import bar, flat, random_bars, sawtooth_bars, stepped_bars
 
 MAX = 2**24
@@ -376,11 +376,7 @@ def test_exact_against_a_naive_reference(name, params, reference, bars):
 @pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())
 @pytest.mark.parametrize("name, params, reference", CLOSE, ids=ids(CLOSE))
 def test_close_to_a_naive_reference(name, params, reference, bars):
-    got, want = run(name, params, bars), reference(bars)
-    assert [g is None for g in got] == [w is None for w in want]
-    flat_got = [x for g in got if g is not None for x in g]
-    flat_want = [x for w in want if w is not None for x in w]
-    assert flat_got == pytest.approx(flat_want, rel=1e-9, abs=1e-9)
+    assert_close_components(run(name, params, bars), reference(bars))
 
 
 # ---- hand-worked bars ------------------------------------------------------------------------

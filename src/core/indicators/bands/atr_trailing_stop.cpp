@@ -3,21 +3,15 @@
 // to the other side when the close crosses it.
 #include <algorithm>
 
+#include "core/indicators/bands/atr_stop.hpp"
 #include "core/indicators/bands/bands.hpp"
-#include "core/primitives/true_range.hpp"
 
 namespace zentak::core::bands {
 namespace {
 
-class AtrTrailingStop {
+class TrailingRule {
   public:
-    AtrTrailingStop(std::size_t n, double multiplier) : atr_(n), multiplier_(multiplier) {}
-
-    std::optional<double> step(const Candle& bar) {
-        const auto atr = atr_.update(bar);
-        if (!atr) return std::nullopt;
-        const double d = multiplier_ * *atr;
-        const double close = bar.close;
+    double operator()(double close, double d) {
         const double s = stop_;
         if (!started_) {
             stop_ = close - d;
@@ -31,11 +25,8 @@ class AtrTrailingStop {
         previous_close_ = close;
         return stop_;
     }
-    std::size_t warmup() const { return atr_.period(); }
 
   private:
-    AverageTrueRange atr_;
-    double multiplier_;
     double stop_ = 0.0;
     double previous_close_ = 0.0;
     bool started_ = false;
@@ -45,7 +36,7 @@ class AtrTrailingStop {
 
 BuildResult make_atr_trailing_stop(std::size_t period, double multiplier) {
     if (const auto error = check_period(period)) return std::unexpected(*error);
-    return make_bar<AtrTrailingStop>(period, multiplier);
+    return make_bar<AtrStop<TrailingRule>>(period, multiplier);
 }
 
 }  // namespace zentak::core::bands

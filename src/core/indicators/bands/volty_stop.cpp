@@ -3,21 +3,15 @@
 // it.
 #include <algorithm>
 
+#include "core/indicators/bands/atr_stop.hpp"
 #include "core/indicators/bands/bands.hpp"
-#include "core/primitives/true_range.hpp"
 
 namespace zentak::core::bands {
 namespace {
 
-class VoltyStop {
+class VoltyRule {
   public:
-    VoltyStop(std::size_t n, double multiplier) : atr_(n), multiplier_(multiplier) {}
-
-    std::optional<double> step(const Candle& bar) {
-        const auto atr = atr_.update(bar);
-        if (!atr) return std::nullopt;
-        const double d = multiplier_ * *atr;
-        const double close = bar.close;
+    double operator()(double close, double d) {
         if (!started_) {
             started_ = true;
             reference_ = close;
@@ -40,11 +34,8 @@ class VoltyStop {
         reference_ = std::min(reference_, close);
         return reference_ + d;
     }
-    std::size_t warmup() const { return atr_.period(); }
 
   private:
-    AverageTrueRange atr_;
-    double multiplier_;
     double reference_ = 0.0;
     bool long_ = true;
     bool started_ = false;
@@ -54,7 +45,7 @@ class VoltyStop {
 
 BuildResult make_volty_stop(std::size_t period, double multiplier) {
     if (const auto error = check_period(period)) return std::unexpected(*error);
-    return make_bar<VoltyStop>(period, multiplier);
+    return make_bar<AtrStop<VoltyRule>>(period, multiplier);
 }
 
 }  // namespace zentak::core::bands

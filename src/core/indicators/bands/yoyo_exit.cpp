@@ -3,21 +3,15 @@
 // a close that far above it again re-enters.
 #include <algorithm>
 
+#include "core/indicators/bands/atr_stop.hpp"
 #include "core/indicators/bands/bands.hpp"
-#include "core/primitives/true_range.hpp"
 
 namespace zentak::core::bands {
 namespace {
 
-class YoyoExit {
+class YoyoRule {
   public:
-    YoyoExit(std::size_t n, double multiplier) : atr_(n), multiplier_(multiplier) {}
-
-    std::optional<double> step(const Candle& bar) {
-        const auto atr = atr_.update(bar);
-        if (!atr) return std::nullopt;
-        const double d = multiplier_ * *atr;
-        const double close = bar.close;
+    double operator()(double close, double d) {
         if (!started_) {
             started_ = true;
             level_ = close - d;
@@ -33,11 +27,8 @@ class YoyoExit {
         }
         return level_;
     }
-    std::size_t warmup() const { return atr_.period(); }
 
   private:
-    AverageTrueRange atr_;
-    double multiplier_;
     double level_ = 0.0;
     bool in_trade_ = true;
     bool started_ = false;
@@ -47,7 +38,7 @@ class YoyoExit {
 
 BuildResult make_yoyo_exit(std::size_t period, double multiplier) {
     if (const auto error = check_period(period)) return std::unexpected(*error);
-    return make_bar<YoyoExit>(period, multiplier);
+    return make_bar<AtrStop<YoyoRule>>(period, multiplier);
 }
 
 }  // namespace zentak::core::bands
