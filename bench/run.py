@@ -13,12 +13,14 @@ import argparse
 import array
 import datetime
 import gc
+import gzip
 import hashlib
 import json
 import math
 import os
 import platform
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -29,6 +31,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 import generate_log  # noqa: E402
+import zentak_timemachine  # noqa: E402
 from _zentak_core import Indicator, compute, indicator_info, indicator_names  # noqa: E402
 from _zentak_timemachine import TimeMachine  # noqa: E402
 
@@ -95,19 +98,26 @@ FAMILIES = {
         "KaseDevStop": (20, 2.0), "ElderSafeZone": (10, 2.5), "ModifiedMaStop": (14,), "VoltyStop": (10, 2.0),
         "YoyoExit": (10, 2.0), "Nrtr": (2.0,), "TimeBasedStop": (20,), "HiLoActivator": (3,),
     },
+    "Candlestick patterns": {
+        "Doji": (), "Hammer": (), "Engulfing": (), "Harami": (), "MorningEveningStar": (),
+        "ThreeSoldiersOrCrows": (), "ThreeLineStrike": (), "RisingThreeMethods": (), "LongLine": (),
+    },
 }
 
 
 class TalibPair:
     """Our name and parameters against TA-Lib's function and arguments, where both have the
     indicator. `inputs` names the columns TA-Lib's function takes, in its order; `outputs`
-    pairs our components with the positions of TA-Lib's results for a multi-output one."""
+    pairs our components with the positions of TA-Lib's results for a multi-output one.
+    `signs`: compare the signs of TA-Lib's answers (its pattern functions answer multiples
+    of 100 where ours answer +1, -1 or 0) and count the bars that differ."""
 
-    def __init__(self, name, params, function, kwargs, inputs=("close",), outputs=None, result=None):
+    def __init__(self, name, params, function, kwargs, inputs=("close",), outputs=None, result=None,
+                 signs=False):
         self.name, self.params, self.function, self.kwargs = name, params, function, kwargs
         # `result`: which of TA-Lib's results a single-output member is compared with, where
         # TA-Lib's function answers several.
-        self.inputs, self.outputs, self.result = inputs, outputs, result
+        self.inputs, self.outputs, self.result, self.signs = inputs, outputs, result, signs
 
 
 HL, HLC = ("high", "low"), ("high", "low", "close")
@@ -141,6 +151,11 @@ TALIB_PAIRS = [
     TalibPair("InstantaneousTrendline", (20,), "HT_TRENDLINE", {}),
     TalibPair("Mama", (0.5, 0.05), "MAMA", {"fastlimit": 0.5, "slowlimit": 0.05},
               outputs={"mama": 0, "fama": 1}),
+    # Candlestick patterns whose rule is the same idea in both libraries.
+    TalibPair("Engulfing", (), "CDLENGULFING", {}, inputs=("open", "high", "low", "close"), signs=True),
+    TalibPair("Hikkake", (), "CDLHIKKAKE", {}, inputs=("open", "high", "low", "close"), signs=True),
+    TalibPair("Doji", (), "CDLDOJI", {}, inputs=("open", "high", "low", "close"), signs=True),
+    TalibPair("Harami", (), "CDLHARAMI", {}, inputs=("open", "high", "low", "close"), signs=True),
 ] + [
     TalibPair(name, params, function, kwargs, inputs=inputs, outputs=outputs)
     for name, params, function, kwargs, inputs, outputs in [
@@ -266,6 +281,14 @@ TALIB_DIFFERENCES = {
     "AccelerationBands": "Same definition with the factor 4: ours widens each bar with a fused multiply-add "
                          "and averages from running sums (recomputed every 16 windows), so the last bits "
                          "differ.",
+    "Engulfing": "TA-Lib answers +-80 or +-100 where ours answers +-1; on these bars, each opening at "
+                 "the previous close, the two find the same patterns.",
+    "Hikkake": "TA-Lib also answers 200 on a later bar that confirms the pattern; ours answers on the "
+               "pattern's own bar only, where the two agree.",
+    "Doji": "TA-Lib weighs the body against the mean range of the bars before it; ours against the "
+            "bar's own range (body at most a tenth of it).",
+    "Harami": "TA-Lib asks for a long first body and a short second one, measured against mean bodies "
+              "of the bars before; ours only asks for the second body to be smaller and inside the first.",
 }
 
 
@@ -406,18 +429,102 @@ def bench_load_and_seek16(table, args, peers):
     table.section(f"Seek at the last time, {records:,} records of 16 symbols")
     last = json.loads(answer)["last_ts"]
     t_pool, report = best_of(args.repeat, lambda: machine.command(seek_command(last)))
+    opened = {}
     with tempfile.TemporaryDirectory() as directory:
         path = os.path.join(directory, "log16.jsonl")
         Path(path).write_text(text)
         del text
         one = seek_in_child(path, last, args.repeat, 1)
-    assert one["sha256"] == hashlib.sha256(report.encode()).hexdigest(), "one worker answered differently"
-    workers = os.environ.get("ZENTAK_THREADS") or str(os.cpu_count())
-    table.row(f"seek, 16 symbols on {workers} workers", f"{rate(records, t_pool, 'records')} ({seconds(t_pool)})",
-              "the same seek on 1 worker", f"{rate(records, one['seconds'], 'records')} ({seconds(one['seconds'])})",
-              one["seconds"] / t_pool, "the one-worker run is a child process with ZENTAK_THREADS=1")
+        assert one["sha256"] == hashlib.sha256(report.encode()).hexdigest(), "one worker answered differently"
+        workers = os.environ.get("ZENTAK_THREADS") or str(os.cpu_count())
+        table.row(f"seek, 16 symbols on {workers} workers",
+                  f"{rate(records, t_pool, 'records')} ({seconds(t_pool)})", "the same seek on 1 worker",
+                  f"{rate(records, one['seconds'], 'records')} ({seconds(one['seconds'])})",
+                  one["seconds"] / t_pool, "the one-worker run is a child process with ZENTAK_THREADS=1")
+        del machine
+        opened = bench_open_log(table, args, path, records)
     return {"load": t_load, "load_mb": megabytes, "seek16": t_pool, "seek16_one": one["seconds"],
-            "json_load": None}
+            "json_load": None, **opened}
+
+
+def open_embedded(path):
+    """How a log file was opened before the direct load: the whole text embedded in one JSON
+    "load" command, which the engine then parses and unescapes."""
+    machine = TimeMachine("{}")
+    text = Path(path).read_bytes().decode("utf-8")
+    machine.command(json.dumps({"cmd": "load", "data": text}, ensure_ascii=False))
+    return machine
+
+
+def open_direct(path):
+    return zentak_timemachine.open_log(path)
+
+
+def memory_worker(path, way):
+    """Run in a child process: the peak resident memory that opening the log adds, in bytes."""
+    def resident(field):
+        for line in Path("/proc/self/status").read_text().splitlines():
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) * 1024
+        raise RuntimeError(f"no {field} in /proc/self/status")
+
+    before = resident("VmRSS")
+    opened = {"embedded": open_embedded, "direct": open_direct}[way](path)
+    print(json.dumps({"peak": resident("VmHWM") - before}))
+    del opened
+
+
+def memory_in_child(path, way):
+    done = subprocess.run([sys.executable, str(Path(__file__).resolve()), "--memory-worker", path, way],
+                          capture_output=True, text=True, check=True)
+    return json.loads(done.stdout)["peak"]
+
+
+def bench_open_log(table, args, path, records):
+    """Opening a log file: open_log's direct load against the embedded command, its peak memory,
+    and a gzip-compressed copy against decompression plus the load."""
+    size = os.path.getsize(path)
+    megabytes = size / 1e6
+    table.section(f"Opening a log file: {records:,} records, {megabytes:.1f} MB")
+    t_direct, replay = best_of(args.repeat, lambda: open_direct(path))
+    assert replay.info()["records"] == records
+    del replay
+    t_embedded, machine = best_of(args.repeat, lambda: open_embedded(path))
+    del machine
+    table.row("open_log", f"{megabytes / t_direct:.1f} MB/s ({seconds(t_direct)})",
+              "the log embedded in a JSON load command", f"{megabytes / t_embedded:.1f} MB/s ({seconds(t_embedded)})",
+              t_embedded / t_direct, "the reference reads the file, decodes it, wraps it with json.dumps and "
+                                     "sends the command; the engine then unescapes the string before parsing")
+    peak_direct = memory_in_child(path, "direct")
+    peak_embedded = memory_in_child(path, "embedded")
+    table.row("peak memory of opening", f"{peak_direct / size:.2f}x the log ({peak_direct / 1e6:.0f} MB)",
+              "the log embedded in a JSON load command",
+              f"{peak_embedded / size:.2f}x the log ({peak_embedded / 1e6:.0f} MB)", peak_embedded / peak_direct,
+              "the peak resident memory a fresh process adds while opening; the ratio is theirs over ours")
+
+    packed = path + ".gz"
+    with open(path, "rb") as plain, gzip.open(packed, "wb", compresslevel=6) as out:
+        shutil.copyfileobj(plain, out, 1 << 20)
+    packed_mb = os.path.getsize(packed) / 1e6
+
+    def decompress():
+        with gzip.open(packed, "rb") as stream:
+            while stream.read(1 << 20):
+                pass
+
+    t_gzip, replay = best_of(args.repeat, lambda: open_direct(packed))
+    assert replay.info()["records"] == records
+    del replay
+    t_decompress, _ = best_of(args.repeat, decompress)
+    reference = t_decompress + t_direct
+    table.row(f"open_log of the gzip copy ({packed_mb:.1f} MB)", f"{megabytes / t_gzip:.1f} MB/s ({seconds(t_gzip)})",
+              "gzip decompression alone plus open_log of the plain file",
+              f"{megabytes / reference:.1f} MB/s ({seconds(t_decompress)} + {seconds(t_direct)})",
+              reference / t_gzip)
+    os.remove(packed)
+    return {"open_ratio": t_embedded / t_direct, "open_records": records,
+            "open_peak": peak_direct / size, "open_peak_embedded": peak_embedded / size,
+            "gzip_ratio": reference / t_gzip}
 
 
 def bench_seek_and_play(table, args, figures):
@@ -589,6 +696,17 @@ def bench_talib(table, args, bars, np, talib, figures):
             compared = [(np.asarray(ours), theirs[pair.result])]
         else:
             compared = [(np.asarray(ours), theirs)]
+        if pair.signs:
+            mine, other = compared[0]
+            other = np.sign(np.asarray(other, dtype=np.float64))
+            both = ~np.isnan(mine)
+            differ = int((mine[both] != other[both]).sum())
+            note = f"signs differ on {differ:,} of {int(both.sum()):,} bars ({differ / max(1, both.sum()):.2%})"
+            if pair.name in TALIB_DIFFERENCES:
+                note += ". " + TALIB_DIFFERENCES[pair.name]
+            table.row(f"{pair.name}{pair.params}", f"{seconds(ours_t)}", f"TA-Lib {pair.function}",
+                      seconds(theirs_t), theirs_t / ours_t, note)
+            continue
         largest = relative = 0.0
         for mine, other in compared:
             both = ~np.isnan(mine) & ~np.isnan(other)
@@ -611,6 +729,34 @@ def bench_talib(table, args, bars, np, talib, figures):
         figures[f"talib_{pair.name}"] = ours_t / theirs_t
 
 
+def bench_all_patterns(table, args, bars, np, talib):
+    """Every candlestick detector through compute(), against every pattern function of TA-Lib."""
+    names = sorted(n for n in indicator_names() if indicator_info(n)["family"] == "candlestick patterns")
+    n = len(bars["close"])
+    table.section(f"Candlestick patterns: all {len(names)} detectors through compute() over {n:,} bars")
+
+    def ours():
+        for name in names:
+            compute_columns(name, (), bars)
+
+    t, _ = best_of(args.repeat, ours)
+    figure = f"{t / n / len(names) * 1e9:.1f} ns per bar per detector ({seconds(t)} in all)"
+    if np is None or talib is None:
+        table.row("all detectors", figure, "TA-Lib's pattern functions", NOT_INSTALLED, None)
+        return
+    functions = talib.get_function_groups()["Pattern Recognition"]
+    inputs = [np.asarray(bars[column], dtype=np.float64) for column in ("open", "high", "low", "close")]
+
+    def theirs():
+        for function in functions:
+            getattr(talib, function)(*inputs)
+
+    t_ref, _ = best_of(args.repeat, theirs)
+    table.row("all detectors", figure, f"TA-Lib's {len(functions)} pattern functions",
+              f"{t_ref / n / len(functions) * 1e9:.1f} ns per bar per function ({seconds(t_ref)} in all)",
+              (t_ref / len(functions)) / (t / len(names)), "ratio of the time per detector")
+
+
 # ---- the report ----------------------------------------------------------------------------
 
 
@@ -629,6 +775,15 @@ def goals(figures):
         out.append((f"play of {figures['times']:,} times within 2x of one seek plus {figures['times']:,} "
                     "report writings", f"{r:.2f}x ({seconds(figures['play'])} against "
                     f"{seconds(figures['play_bound'])})", r <= 2))
+    if "open_ratio" in figures:
+        r = figures["open_ratio"]
+        out.append((f"open_log of {figures['open_records']:,} records at least 1.8x the embedded load command",
+                    f"{r:.2f}x", r >= 1.8))
+        p = figures["open_peak"]
+        out.append(("peak memory of open_log at most 2x the log's size",
+                    f"{p:.2f}x (embedded: {figures['open_peak_embedded']:.2f}x)", p <= 2))
+        g = figures["gzip_ratio"]
+        out.append(("open_log of a gzip log within 10% of decompression plus the load", f"{g:.2f}x", g >= 0.9))
     if "seek16" in figures:
         r = figures["seek16_one"] / figures["seek16"]
         out.append(("16 symbols on the pool at least 1.7x one worker", f"{r:.2f}x", r >= 1.7))
@@ -664,7 +819,10 @@ def main(argv=None):
                         help="behave as if this optional peer were not installed (repeatable)")
     parser.add_argument("--output", default=str(HERE / "RESULTS.md"), help="where to write the results")
     parser.add_argument("--seek-worker", nargs=3, help=argparse.SUPPRESS)
+    parser.add_argument("--memory-worker", nargs=2, help=argparse.SUPPRESS)
     args = parser.parse_args(argv)
+    if args.memory_worker:
+        return memory_worker(*args.memory_worker)
     if args.seek_worker:
         path, ts, repeat = args.seek_worker
         return seek_worker(path, int(ts), int(repeat))
@@ -698,6 +856,7 @@ def main(argv=None):
         bench_family(table, args, title, members, bars)
     figures["update_ns"] = bench_update_from_python(table, args, series) * 1e9
     bench_talib(table, args, bars, peers["numpy"], peers["talib"], figures)
+    bench_all_patterns(table, args, bars, peers["numpy"], peers["talib"])
 
     goal_lines = ["### Goals", "", "| goal | measured | met |", "|---|---|---|"]
     goal_lines += [f"| {goal} | {measured} | {'yes' if met else 'no'} |" for goal, measured, met in goals(figures)]

@@ -86,9 +86,8 @@ def test_play_prints_the_modules_reports_one_per_line():
     assert "[" + ",".join(lines) + "]" == expected
 
 
-def test_play_shows_progress_on_a_terminal_without_changing_the_output():
-    args = ("play", "--sample", "--from", "1000", "--to", "5600", "--step", "3")
-    plain = cli(*args).stdout
+def on_a_terminal(*args):
+    """The run, with standard error on a terminal, and what that terminal showed."""
     controller, terminal = os.openpty()
     try:
         run = cli(*args, stderr=terminal)
@@ -101,6 +100,13 @@ def test_play_shows_progress_on_a_terminal_without_changing_the_output():
     except OSError:  # the terminal side is closed and drained
         pass
     os.close(controller)
+    return run, shown
+
+
+def test_play_shows_progress_on_a_terminal_without_changing_the_output():
+    args = ("play", "--sample", "--from", "1000", "--to", "5600", "--step", "3")
+    plain = cli(*args).stdout
+    run, shown = on_a_terminal(*args)
     assert run.returncode == 0 and run.stdout == plain
     assert b"play [" in shown and b"1534/1534 times" in shown
 
@@ -109,8 +115,8 @@ def test_play_shows_progress_on_a_terminal_without_changing_the_output():
     (["play", "--sample", "--from", "0", "--to", "10", "--step", "0"], None, "bad spec: step must be > 0"),
     (["play", "--sample", "--from", "0", "--to", str(2**63), "--step", "1"], None,
      'bad spec: play requires an integer "to"'),
-    (["seek", "-", "--at", "5"], "\n\n", "data: no data loaded; call load first"),
-    (["play", "-", "--from", "9", "--to", "0", "--step", "1"], "", "data: no data loaded; call load first"),
+    (["seek", "-", "--at", "5"], "\n\n", "standard input holds no records"),
+    (["play", "-", "--from", "9", "--to", "0", "--step", "1"], "", "standard input holds no records"),
     (["seek", "-", "--at", "5"],
      '{"ts":1,"symbol":"X","feed":{"kind":"funding","rate":1,"mark_price":2}}\n\n{"ts":2}\n',
      "parse: line 3: missing field `symbol` at line 1 column 8"),
@@ -195,3 +201,65 @@ def test_the_catalogue_in_the_repository_is_the_registry_s():
     docs = Path(__file__).resolve().parents[1] / "docs" / "indicators.md"
     assert docs.read_text(encoding="utf-8") == cli("indicators", "--catalogue").stdout, (
         "docs/indicators.md is out of date: run  zentak-timemachine indicators --catalogue > docs/indicators.md")
+
+
+def test_version_and_a_help_text_for_every_option():
+    run = cli("--version")
+    assert (run.returncode, run.stdout) == (0, f"zentak-timemachine {zt.__version__}\n")
+    from zentak_timemachine.cli import build_parser
+    parser = build_parser()
+    commands = next(a for a in parser._actions if a.dest == "command").choices
+    for name, sub in [("", parser), *commands.items()]:
+        for action in sub._actions:
+            assert action.help, (name, action.dest)
+    assert "not the timestamp of an event" in " ".join(commands["seek"].format_help().split())
+
+
+def test_compressed_logs_and_bad_files(tmp_path):
+    import gzip
+    packed = tmp_path / "log.jsonl.gz"
+    packed.write_bytes(gzip.compress(Path(SAMPLE).read_bytes()))
+    expected = cli("seek", SAMPLE, "--at", "3000")
+    assert outcome(cli("seek", str(packed), "--at", "3000")) == outcome(expected)
+    from_stdin = subprocess.run([sys.executable, "-m", "zentak_timemachine", "seek", "-", "--at", "3000"],
+                                input=packed.read_bytes(), capture_output=True)
+    assert (from_stdin.returncode, from_stdin.stdout.decode()) == (0, expected.stdout)
+
+    (tmp_path / "latin1.jsonl").write_bytes(b"\n\xe9\n")
+    (tmp_path / "cut.gz").write_bytes(packed.read_bytes()[:5000])
+    for name, message in [("missing.jsonl", "No such file or directory"), (".", "Is a directory"),
+                          ("latin1.jsonl", "not UTF-8 text: line 2, column 1: invalid continuation byte (byte 0xe9)"),
+                          ("cut.gz", "the gzip stream ends early (the file is cut short)")]:
+        path = str(tmp_path / name)
+        assert outcome(cli("info", path)) == (2, "", f"zentak-timemachine: error: cannot read {path}: {message}\n")
+
+
+def test_skip_bad_lines_loads_the_rest_and_names_the_skipped_lines():
+    lines = Path(SAMPLE).read_text().splitlines()
+    text = "\n".join(lines[:10] + ["{}"] + lines[10:-1] + [lines[-1][:-5]])
+    refused = cli("seek", "-", "--at", "3000", stdin=text)
+    assert outcome(refused) == (2, "", "zentak-timemachine: error: parse: line 11: missing field `ts` at line 1 column 2\n")
+    run = cli("seek", "-", "--at", "3000", "--skip-bad-lines", stdin=text)
+    good = cli("seek", "-", "--at", "3000", stdin="\n".join(lines[:-1]))
+    assert (run.returncode, run.stdout) == (0, good.stdout)
+    assert run.stderr == (
+        "zentak-timemachine: warning: standard input: skipped 2 bad lines\n"
+        "  line 11: missing field `ts` at line 1 column 2\n"
+        f"  line 3001: EOF while parsing an object at line 1 column {len(lines[-1]) - 5}\n")
+
+
+def test_play_past_the_last_record_warns_that_reports_repeat():
+    last = zt.open_log(SAMPLE).last_ts
+    assert cli("play", "--sample", "--from", str(last), "--to", str(last + 10), "--step", "10").stderr == ""
+    run = cli("play", "--sample", "--from", str(last), "--to", str(last + 11), "--step", "10")
+    assert run.returncode == 0 and len(run.stdout.splitlines()) == 2
+    assert run.stderr == (f"zentak-timemachine: warning: --to {last + 11} lies past the last record time {last} by "
+                          f"more than one step; every report after {last} shows the same final state\n")
+
+
+def test_a_large_log_shows_its_load_progress_on_a_terminal(tmp_path):
+    big = tmp_path / "big.jsonl"
+    big.write_bytes(Path(SAMPLE).read_bytes() * 30)  # about 21 MB
+    run, shown = on_a_terminal("info", str(big))
+    assert run.returncode == 0 and json.loads(run.stdout)["records"] == 90000
+    assert b"load [" in shown and b"MB loaded" in shown

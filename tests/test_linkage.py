@@ -23,4 +23,6 @@ def test_needed_libraries(module_name):
     dynamic = subprocess.run(["readelf", "-d", module.__file__], capture_output=True, text=True, check=True).stdout
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic)
     assert needed, dynamic
+    if any(lib.startswith(("libasan.", "libubsan.")) for lib in needed):
+        pytest.skip("a sanitizer build links the sanitizer runtimes; the shipped build does not")
     assert [lib for lib in needed if not ALLOWED.match(lib)] == []

@@ -73,3 +73,97 @@ def test_records_are_sorted_stably_and_failed_loads_change_nothing():
     assert command(handle, cmd="load", data="") == '{"first_ts":null,"last_ts":null,"loaded":0,"ok":true}'
     with pytest.raises(RuntimeError, match="^data: no data loaded; call load first$"):
         command(handle, cmd="seek", ts=200)
+
+
+def test_long_unsorted_log_sorts_stably():
+    # Long enough that the sort works in runs merged together; few distinct ts, so runs of equal
+    # ts cross every merge.
+    count = 200_000
+    times = [(i * 7919) % 997 for i in range(count)]
+    handle = TimeMachine(json.dumps({"tape_cap": count}))
+    command(handle, cmd="load", data="\n".join(trade(t, timestamp=i) for i, t in enumerate(times)))
+    tape = json.loads(command(handle, cmd="seek", ts=10**6))["symbols"]["S"]["tape"]
+    assert [t["ts"] for t in reversed(tape)] == sorted(range(count), key=lambda i: times[i])
+
+
+def outcome(call):
+    try:
+        return "ok", call()
+    except RuntimeError as error:
+        return "error", str(error)
+
+
+@pytest.mark.parametrize("text", [
+    "",
+    "\n \u3000\n",
+    trade(3) + "\r\n\n" + trade(1, symbol="Å") + "\r\n",
+    trade(1) + "\n" + trade(2) + "\n{}\n" + trade(3),
+    trade(1) + " " + trade(2),
+    "\u00a0" + trade(1)[:-1],
+], ids=["empty", "blank", "lines", "bad-line", "two-objects", "cut-short"])
+def test_direct_load_answers_as_the_load_command_does(text):
+    # Every handle starts with one record, so a failed load shows that it kept it.
+    def fresh():
+        handle = TimeMachine("{}")
+        command(handle, cmd="load", data=trade(7, symbol="before"))
+        return handle
+
+    def after(handle):
+        return outcome(lambda: command(handle, cmd="seek", ts=10))
+
+    expected_handle = fresh()
+    expected = outcome(lambda: command(expected_handle, cmd="load", data=text)), after(expected_handle)
+    encoded = text.encode()
+    for data in (text, encoded, bytearray(encoded), memoryview(encoded)):
+        handle = fresh()
+        assert (outcome(lambda: handle.load(data)), after(handle)) == expected
+
+
+@pytest.mark.parametrize("data", [b"\xff", trade(1).encode() + b"\n\xc3(", "é".encode()[:1]])
+def test_bytes_that_are_not_utf8_are_refused_as_decoding_refuses_them(data):
+    handle = TimeMachine("{}")
+    handle.load(trade(5))
+    with pytest.raises(UnicodeDecodeError) as error:
+        handle.load(data)
+    with pytest.raises(UnicodeDecodeError) as decoding:
+        data.decode("utf-8")
+    got, want = error.value, decoding.value
+    assert (got.object, got.start, got.end, got.reason) == (want.object, want.start, want.end, want.reason)
+    assert json.loads(handle.info())["records"] == 1
+
+
+def test_skip_bad_lines_loads_the_good_lines_and_names_the_first_bad_ones():
+    good = [trade(t) for t in range(1, 6)]
+    bad = [f'{{"ts":{t},"symbol":"only-in-a-bad-line"}}' for t in range(11)] + [trade(9) + " {}"]
+    lines = good[:2] + bad + good[2:] + [trade(6)[:-3]]  # the last line cut short
+    handle = TimeMachine("{}")
+    answer = json.loads(handle.load("\n".join(lines), skip_bad_lines=True))
+    assert answer["loaded"] == 5 and answer["skipped"] == 13 and answer["ok"] is True
+    assert (answer["first_ts"], answer["last_ts"]) == (1, 5)
+    assert answer["bad_lines"][:2] == [
+        {"line": 3, "error": f"missing field `feed` at line 1 column {len(bad[0])}"},
+        {"line": 4, "error": f"missing field `feed` at line 1 column {len(bad[1])}"},
+    ]
+    assert [bad["line"] for bad in answer["bad_lines"]] == list(range(3, 13))
+    # The records read are exactly those of the good lines, and nothing of a bad line shows.
+    only_good = TimeMachine("{}")
+    only_good.load("\n".join(good))
+    assert command(handle, cmd="seek", ts=10) == command(only_good, cmd="seek", ts=10)
+    assert handle.info() == only_good.info()
+    # Without bad lines the answer still tells that none were skipped.
+    assert json.loads(handle.load(trade(1), skip_bad_lines=True))["bad_lines"] == []
+
+
+def test_progress_is_reported_and_a_failing_progress_stops_the_load():
+    text = (trade(1) + "\n") * 150_000  # 24 MB: progress every 8 MB or so
+    handle = TimeMachine("{}")
+    seen = []
+    assert json.loads(handle.load(text, progress=seen.append))["loaded"] == 150_000
+    assert len(seen) == 2 and 8 << 20 <= seen[0] < seen[1] < len(text)
+
+    def interrupt(done):
+        raise KeyboardInterrupt
+
+    with pytest.raises(KeyboardInterrupt):
+        handle.load(trade(2) + "\n" + text, progress=interrupt)
+    assert json.loads(handle.info())["records"] == 150_000

@@ -24,6 +24,8 @@ def test_version_and_docs():
     assert str(inspect.signature(TimeMachine)) == "(spec_json)"
     assert str(inspect.signature(TimeMachine.command)) == "(self, /, cmd_json)"
     assert str(inspect.signature(tm.version)) == "()"
+    assert str(inspect.signature(TimeMachine.load)) == "(self, /, data, *, skip_bad_lines=False, progress=None)"
+    assert str(inspect.signature(TimeMachine.info)) == "(self, /)"
 
 
 def test_constructor_forms():
@@ -44,12 +46,25 @@ def test_constructor_forms():
         lambda: TimeMachine("{}").command(),
         lambda: TimeMachine("{}").command("{}", "{}"),
         lambda: TimeMachine("{}").command(cmd="{}"),
+        lambda: TimeMachine("{}").load(5),
+        lambda: TimeMachine("{}").load("", True),
+        lambda: TimeMachine("{}").load("", progress=5),
     ],
-    ids=["int-spec", "no-spec", "two-specs", "bad-keyword", "bytes-cmd", "no-cmd", "two-cmds", "cmd-keyword"],
+    ids=["int-spec", "no-spec", "two-specs", "bad-keyword", "bytes-cmd", "no-cmd", "two-cmds", "cmd-keyword",
+         "int-data", "positional-skip", "uncallable-progress"],
 )
 def test_argument_errors_are_type_errors(call):
     with pytest.raises(TypeError):
         call()
+
+
+def test_messages_with_a_nul_reach_python_whole():
+    with pytest.raises(RuntimeError) as error:
+        TimeMachine("{}").command('{"cmd":"version\\u0000 and after"}')
+    assert str(error.value) == "bad spec: unknown command: version\x00 and after"
+    with pytest.raises(ValueError) as error:
+        TimeMachine('{"indicators":[["S\\u0000ma",[3]]]}')
+    assert str(error.value) == "unknown indicator: S\x00ma"
 
 
 def test_lone_surrogate_raises_and_handle_stays_usable():

@@ -2,6 +2,7 @@
 
 import json
 import os
+from decimal import Decimal
 import pathlib
 import subprocess
 import sys
@@ -60,8 +61,18 @@ def test_symbol_without_market_state():
         ([snapshot(1, [["-79228162514264337593543950335", "1"]], [["79228162514264337593543950335", "1"]])],
          {"bids": [{"price": -7.922816251426434e28, "qty": 1.0}],
           "asks": [{"price": 7.922816251426434e28, "qty": 1.0}], "spread": 1.5845632502852868e29}),
+        # Same signs, but the difference needs a scale the range cannot hold at that size.
+        ([snapshot(1, [["7922816251426433759354395033.5", "1"]], [["79228162514264337593543950335", "1"]])],
+         {"bids": [{"price": 7.922816251426434e27, "qty": 1.0}],
+          "asks": [{"price": 7.922816251426434e28, "qty": 1.0}],
+          "spread": float(Decimal("79228162514264337593543950335") - Decimal("7922816251426433759354395033.5"))}),
+        # Crossed near the limit: the difference is negative.
+        ([snapshot(1, [["79228162514264337593543950335", "1"]], [["0.5", "1"]])],
+         {"bids": [{"price": 7.922816251426434e28, "qty": 1.0}], "asks": [{"price": 0.5, "qty": 1.0}],
+          "spread": -7.922816251426434e28}),
     ],
-    ids=["depth", "snapshot-replaces", "deltas", "crossed", "spread-out-of-range"],
+    ids=["depth", "snapshot-replaces", "deltas", "crossed", "spread-out-of-range", "spread-out-of-range-same-sign",
+         "spread-out-of-range-crossed"],
 )
 def test_book(lines, book):
     assert state(lines, spec='{"book_depth":2}')["book"] == book
@@ -88,6 +99,9 @@ def test_footprint_sum_that_leaves_the_range_keeps_the_old_volume():
 def test_funding_is_rounded_and_replaced():
     assert state([funding(1, 0.000123456789, 100.123456789)])["funding"] == {"rate": 0.00012346, "mark_price": 100.12345679}
     assert state([funding(1, 1, 2), funding(2, -0.5, 3)])["funding"] == {"rate": -0.5, "mark_price": 3.0}
+    # Too large to scale by 10^8 without overflow: already whole at eight decimals, kept as is.
+    huge = funding(1, 1e301, -1.7976931348623157e308)
+    assert state([huge])["funding"] == {"rate": 1e301, "mark_price": -1.7976931348623157e308}
 
 
 @pytest.mark.parametrize(
@@ -140,6 +154,28 @@ def test_play_limit():
             run(handle, cmd="play", **args)
         assert str(error.value) == f"bad spec: play would produce {asked} reports; the limit is 1000000"
     assert run(handle, cmd="seek", ts=1).startswith('{"ts":1,')
+
+
+def test_play_answer_is_held_to_its_byte_budget(monkeypatch):
+    handle = TimeMachine("{}")
+    load(handle, [trade(1, "1", symbol=s) for s in "AB"])
+    whole = run(handle, cmd="play", **{"from": 0, "to": 99, "step": 1})
+    monkeypatch.setenv("ZENTAK_ANSWER_BYTES", str(len(whole) // 2))
+    with pytest.raises(RuntimeError) as error:
+        run(handle, cmd="play", **{"from": 0, "to": 99, "step": 1})
+    assert str(error.value) == (
+        f"data: play answer would pass the budget of {len(whole) // 2} bytes; ask for fewer times "
+        "(a shorter range or a larger step), or set ZENTAK_ANSWER_BYTES")
+    # Fewer times fit, and the handle is as before.
+    assert run(handle, cmd="play", **{"from": 0, "to": 99, "step": 4}) == \
+        "[" + ",".join(run(handle, cmd="seek", ts=t) for t in range(0, 100, 4)) + "]"
+    monkeypatch.setenv("ZENTAK_ANSWER_BYTES", str(len(whole)))
+    assert run(handle, cmd="play", **{"from": 0, "to": 99, "step": 1}) == whole
+    for value in ["0", "-5", "1e9", "lots"]:
+        monkeypatch.setenv("ZENTAK_ANSWER_BYTES", value)
+        with pytest.raises(RuntimeError) as error:
+            run(handle, cmd="play", **{"from": 0, "to": 1, "step": 1})
+        assert str(error.value) == f'bad spec: ZENTAK_ANSWER_BYTES must be a whole number of bytes above 0, not "{value}"'
 
 
 SPEC = '{"book_depth":3,"tape_cap":4,"indicators":[["Sma",[3]],["Ema",[2]],["Wma",[5]],["Kama",[4,2,30]]]}'

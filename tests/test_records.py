@@ -196,9 +196,63 @@ def test_event_errors(event, message):
         assert load_error(line) == f"parse: line 1: {message} at line 1 column {len(line)}"
 
 
+def with_huge_numbers(line):
+    """json.dumps writes an infinite float as Infinity: a number beyond a double's range there."""
+    return line.replace("-Infinity", "-1e400").replace("Infinity", "1E+999")
+
+
+INF = float("inf")
+
+
+@pytest.mark.parametrize("line", [
+    '{"x":1e400,' + market(**TRADE)[1:],
+    market(**TRADE).replace('"kind"', '"x":-1e999,"kind"'),
+    market(**TRADE)[:-2] + ',"x":[1e400,{"y":1E+999}]}}',
+    json.dumps({"ts": 1, "symbol": "S", "feed": {"type": "trade", **TRADE, "x": INF, "kind": "market"}}),
+    market(**dict(TRADE, symbol=dict(PAIR, x=INF))),
+    market(type="derivatives", OpenInterest=dict(symbol=PAIR, open_interest=1, timestamp=1, x=-INF)),
+], ids=["record", "feed-first", "feed-last", "payload-buffered", "nested", "derivatives"])
+def test_unused_keys_are_skipped_by_their_syntax_alone(line):
+    assert load(with_huge_numbers(line))[1]["loaded"] == 1
+
+
+@pytest.mark.parametrize("line", [
+    market(**dict(TRADE, price=INF)),
+    json.dumps({"ts": 1, "symbol": "S", "feed": {"type": "trade", **TRADE, "price": INF, "kind": "market"}}),
+    market(type="derivatives", OpenInterest=dict(symbol=PAIR, open_interest=-INF, timestamp=1)),
+], ids=["in-place", "buffered", "derivatives"])
+def test_a_number_out_of_range_that_is_read_is_refused_where_it_stands(line):
+    line = with_huge_numbers(line)
+    end = max(line.find("1E+999") + 6, line.find("1e400") + 5)
+    assert load_error(line) == f"parse: line 1: number out of range at line 1 column {end}"
+
+
 def test_duplicate_keys_inside_a_feed_are_refused():
     line = '{"ts":1,"symbol":"S","feed":{"kind":"market","type":"balance_update","asset":"A","free":1,"free":2,"locked":0}}'
     assert load_error(line) == f"parse: line 1: duplicate field `free` at line 1 column {len(line)}"
+
+
+def test_json_integers_beyond_64_bits_are_exact_decimals():
+    def row(price, quantity):
+        return market(**{**TRADE, "price": 1, "quantity": 1}).replace(
+            '"price": 1, "quantity": 1', f'"price": {price}, "quantity": {quantity}')
+
+    top = 2**96 - 1
+    handle, _ = load("\n".join([row(10**20 + 1, 1), row(10**20 + 2, 1), row(1, top), row(-(2**64) - 5, 1)]))
+    footprint = entry(handle)["footprint"]
+    # Two prices one apart stay two rows; 2^96 - 1 is in range.
+    assert [r[0] for r in footprint] == [1e20, 1e20, 1.0, -1.8446744073709552e19]
+    assert footprint[2] == [1.0, float(top), 0.0]
+
+    book = json.dumps({"ts": 1, "symbol": "S", "feed": {"kind": "market", "type": "book_snapshot", "symbol": PAIR,
+                                                         "last_update_id": 1, "bids": [["B", 1]], "asks": [["A", 1]],
+                                                         "timestamp": 1}})
+    handle, _ = load(book.replace('"B"', str(2**64 + 1)).replace('"A"', str(2**64 + 3)))
+    assert entry(handle)["book"]["spread"] == 2.0
+    # One past the range is refused.
+    message = load_error(row(2**96, 1))
+    assert message.startswith("parse: line 1: invalid value: ")
+    assert "expected a Decimal type representing a fixed-point number at line 1" in message
 
 
 @pytest.mark.parametrize(

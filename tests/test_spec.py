@@ -11,7 +11,9 @@ SEEK = '{"cmd":"version"}'
     "spec",
     ["{}", "[]", "[5]", '{"book_depth":1,"tape_cap":1,"snapshot_interval":1}', '{"extra":[{"x":null}],"book_depth":3}',
      "[1,2,[],3]", ' \t\r\n{}\n ', '{"x":' + "[" * 1000 + "]" * 1000 + "}",
-     '{"book_depth":18446744073709551615}', '{"indicators":[]}'],
+     '{"book_depth":18446744073709551615}', '{"indicators":[]}',
+     # A key the spec does not use is skipped by its syntax alone.
+     '{"a":1e999,"indicators":[{"name":"Sma","params":[3],"x":-1e999}]}'],
 )
 def test_accepted_specs(spec):
     assert TimeMachine(spec).command(SEEK) == '{"version":"0.2.0"}'
@@ -55,7 +57,7 @@ def test_accepted_specs(spec):
         ('{"a":"\x01"}', "parse: control character (\\u0000-\\u001F) found while parsing a string at line 1 column 7"),
         ('{"a":"\\q"}', "parse: invalid escape at line 1 column 8"),
         ('{"a":01}', "parse: invalid number at line 1 column 7"),
-        ('{"a":1e999}', "parse: number out of range at line 1 column 10"),
+        ('{"book_depth":1e999}', "parse: number out of range at line 1 column 19"),
         ("{}\x00", "parse: trailing characters at line 1 column 3"),
         # Validation, in order: the first failing check wins.
         ('{"book_depth":0,"tape_cap":0}', "bad spec: book_depth must be > 0"),

@@ -5,8 +5,9 @@
     zentak-timemachine info LOG                    symbols, kinds, first and last ts
     zentak-timemachine indicators [NAME] [--all]   the indicators that compute, or one described
 
-LOG is a JSON-lines file, `-` for standard input, or `--sample` for the bundled log.
-Failures print the message on standard error and exit with status 2.
+LOG is a JSON-lines file (plain, or compressed with gzip, bzip2, xz or zstandard), `-` for
+standard input, or `--sample` for the bundled log. Failures print the message on standard error
+and exit with status 2.
 """
 
 from __future__ import annotations
@@ -18,15 +19,16 @@ import math
 import os
 import re
 import sys
-from collections import Counter
-from typing import Any, Iterator, Sequence, TextIO
+from typing import Any, Sequence, TextIO
 
 from _zentak_core import Indicator
-from _zentak_timemachine import TimeMachine
+from _zentak_timemachine import __version__
 
 from . import SAMPLE_LOG, read_log
 from .catalogue import INPUT_KINDS, catalogue, describe, listing
 from .indicators import indicator_info, indicator_names
+from .replay import Replay
+from .sources import LogReadError
 
 PROG = "zentak-timemachine"
 
@@ -34,23 +36,8 @@ PROG = "zentak-timemachine"
 SPEC_FIELDS = ("book_depth", "tape_cap", "indicators", "snapshot_interval")
 INDICATOR_FIELDS = ("name", "params")
 
-# Event kinds in the order `info` lists them; a derivatives event is counted under its record.
-EVENT_KINDS = ("trade", "ticker", "book_snapshot", "book_delta", "order_update", "balance_update",
-               "subscribed", "disconnected", "reconnected", "derivatives.Funding",
-               "derivatives.OpenInterest", "derivatives.Liquidation", "derivatives.LongShortRatio",
-               "derivatives.MarkIndex", "funding")
-
-# The white space the engine trims from both ends of a log line.
-LINE_BLANKS = ("\t\n\v\f\r \x85\xa0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008"
-               "\u2009\u200a\u2028\u2029\u202f\u205f\u3000")
-
-INT64_MIN, INT64_MAX = -(2**63), 2**63 - 1
-
-# A play asks for its times in chunks: the first this many, then each chunk twice the last while
-# its text stays within the byte budget. Each chunk folds the log up to its last time again, and
-# doubling keeps the sum of those folds near two folds of the whole log.
-FIRST_CHUNK = 32
-CHUNK_BYTES = 64 << 20
+# Logs at least this large show their progress while they load, on a terminal.
+LARGE_LOG = 16 << 20
 
 
 class UsageError(Exception):
@@ -62,7 +49,7 @@ def main(argv: Sequence[str] | None = None) -> int:
     try:
         args.run(args, sys.stdout)
         sys.stdout.flush()
-    except (ValueError, RuntimeError, UsageError) as error:
+    except (ValueError, RuntimeError, UsageError, LogReadError) as error:
         print(f"{PROG}: error: {error}", file=sys.stderr)
         return 2
     except BrokenPipeError:
@@ -78,11 +65,19 @@ def main(argv: Sequence[str] | None = None) -> int:
 def build_parser() -> argparse.ArgumentParser:
     parser = argparse.ArgumentParser(
         prog=PROG, description="Replay a recorded market-data log and see the market at any moment.")
-    commands = parser.add_subparsers(dest="command", required=True, metavar="COMMAND")
+    parser.add_argument("--version", action="version", version=f"{PROG} {__version__}")
+    commands = parser.add_subparsers(dest="command", required=True, metavar="COMMAND",
+                                     help="what to do (COMMAND --help tells more)")
 
     log = argparse.ArgumentParser(add_help=False)
-    log.add_argument("log", nargs="?", metavar="LOG", help="JSON-lines log file, or - for standard input")
+    log.add_argument("log", nargs="?", metavar="LOG",
+                     help="JSON-lines log file, plain or compressed (.gz, .bz2, .xz, .zst), "
+                          "or - for standard input")
     log.add_argument("--sample", action="store_true", help="use the bundled sample log")
+    log.add_argument("--skip-bad-lines", action="store_true",
+                     help="load every line that parses and skip the others (a line cut off at the "
+                          "end, say), naming the first few on standard error; without it a bad "
+                          "line refuses the whole log")
     log.add_argument("--pretty", action="store_true", help="indented output")
 
     spec = argparse.ArgumentParser(add_help=False)
@@ -94,14 +89,19 @@ def build_parser() -> argparse.ArgumentParser:
     spec.add_argument("--tape", type=int, metavar="N", help="recent trades kept (tape_cap)")
 
     seek = commands.add_parser("seek", parents=[log, spec], help="the report at one time")
-    seek.add_argument("--at", type=int, required=True, metavar="TS", help="the time")
+    seek.add_argument("--at", type=int, required=True, metavar="TS",
+                      help="the record time: the ts of the log's records (not the timestamp of an "
+                           "event); the report holds every record with ts up to it")
     seek.set_defaults(run=run_seek)
 
     play = commands.add_parser("play", parents=[log, spec],
                                help="reports at from, from+step, ... to; one per line")
-    play.add_argument("--from", dest="start", type=int, required=True, metavar="A")
-    play.add_argument("--to", dest="stop", type=int, required=True, metavar="B")
-    play.add_argument("--step", type=int, required=True, metavar="S")
+    play.add_argument("--from", dest="start", type=int, required=True, metavar="A",
+                      help="the first record time (ts) of the series")
+    play.add_argument("--to", dest="stop", type=int, required=True, metavar="B",
+                      help="the last record time of the series, included when the steps reach it")
+    play.add_argument("--step", type=int, required=True, metavar="S",
+                      help="the distance between two times, in the unit of ts (> 0)")
     play.set_defaults(run=run_play)
 
     info = commands.add_parser("info", parents=[log],
@@ -122,110 +122,66 @@ def build_parser() -> argparse.ArgumentParser:
 
 
 def run_seek(args: argparse.Namespace, out: TextIO) -> None:
-    machine = loaded_machine(args)
-    write_report(out, machine.command(json.dumps({"cmd": "seek", "ts": args.at})), args.pretty)
+    replay = loaded_replay(args, needs_records=True)
+    write_report(out, replay.command(json.dumps({"cmd": "seek", "ts": args.at})), args.pretty)
 
 
 def run_play(args: argparse.Namespace, out: TextIO) -> None:
-    machine = loaded_machine(args)
+    # A step the engine refuses is named before an empty log is.
+    replay = loaded_replay(args, needs_records=args.step > 0)
     start, stop, step = args.start, args.stop, args.step
-    if step <= 0 or stop < start or not all(INT64_MIN <= v <= INT64_MAX for v in (start, stop, step)):
-        # No times (the answer is "[]", nothing to print) or arguments the engine refuses,
-        # with its message.
-        machine.command(json.dumps({"cmd": "play", "from": start, "to": stop, "step": step}))
-        return
-    total = (stop - start) // step + 1
-    progress = Progress(total) if sys.stderr.isatty() and total > FIRST_CHUNK else None
+    progress = Progress() if sys.stderr.isatty() else None
+    reports = replay.play_json(start, stop, step, progress=progress)  # the engine checks the arguments
+    last = replay.last_ts
+    if last is not None and stop - last > step:
+        warn(f"--to {stop} lies past the last record time {last} by more than one step; "
+             f"every report after {last} shows the same final state")
     try:
-        for report in play_in_chunks(machine, start, stop, step, progress):
+        for report in reports:
             write_report(out, report, args.pretty)
     finally:
         if progress:
             progress.clear()
 
 
-def play_in_chunks(machine: TimeMachine, start: int, stop: int, step: int,
-                   progress: Progress | None) -> Iterator[str]:
-    """The reports of the play as texts, asked of the engine a chunk of times at a time, so
-    output streams and memory stays bounded; every report is folded independently, so the
-    chunking never changes a byte."""
-    size, done, t = FIRST_CHUNK, 0, start
-    while t <= stop:
-        last = min(stop, t + (size - 1) * step)
-        text = machine.command(json.dumps({"cmd": "play", "from": t, "to": last, "step": step}))
-        times = range(t, last + 1, step)
-        yield from split_reports(text, times)
-        done += len(times)
-        if progress:
-            progress.show(done)
-        size = max(1, min(2 * size, CHUNK_BYTES * len(times) // len(text)))
-        t = last + step
-
-
-def split_reports(text: str, times: Sequence[int]) -> Iterator[str]:
-    """The reports of a play answer "[r0,r1,...]" for the given times, at least one. A report
-    is an object whose first member is "ts"; a quote inside a string is always escaped, so
-    the text `,{"ts":` followed by the next time occurs only where the next report begins."""
-    begin = 1
-    for k in range(len(times) - 1):
-        end = text.index(',{"ts":%d,' % times[k + 1], begin)
-        yield text[begin:end]
-        begin = end + 1
-    yield text[begin:-1]
-
-
 class Progress:
-    """A one-line progress bar on standard error, redrawn in place."""
+    """A one-line progress bar on standard error, redrawn in place; called as a progress
+    function (phase, done, total). A load's bar shows only for a large log, a play's only
+    for a long series."""
 
     WIDTH = 30
+    UNITS = {"read": "MB read", "load": "MB loaded", "play": "times"}
 
-    def __init__(self, total: int) -> None:
-        self.total = total
+    def __init__(self) -> None:
+        self.shown = False
 
-    def show(self, done: int) -> None:
-        filled = self.WIDTH * done // self.total
+    def __call__(self, phase: str, done: int, total: int) -> None:
+        if phase == "play":
+            if total <= 32:
+                return
+            figures = f"{done}/{total} times"
+        else:
+            if max(done, total) < LARGE_LOG:
+                return
+            figures = f"{done / 1e6:.0f}/{total / 1e6:.0f} {self.UNITS[phase]}" if total else \
+                f"{done / 1e6:.0f} {self.UNITS[phase]}"
+        filled = self.WIDTH * done // total if total else 0
         bar = "#" * filled + "-" * (self.WIDTH - filled)
-        sys.stderr.write(f"\rplay [{bar}] {100 * done // self.total:3d}%  {done}/{self.total} times")
+        percent = f"{100 * done // total:3d}%" if total else "    "
+        sys.stderr.write(f"\r\x1b[K{phase} [{bar}] {percent}  {figures}")
         sys.stderr.flush()
+        self.shown = True
 
     def clear(self) -> None:
-        sys.stderr.write("\r\x1b[K")
-        sys.stderr.flush()
+        if self.shown:
+            sys.stderr.write("\r\x1b[K")
+            sys.stderr.flush()
+            self.shown = False
 
 
 def run_info(args: argparse.Namespace, out: TextIO) -> None:
-    text = log_text(args)
-    # The engine reads the log first, so a log it refuses gets its message and line number.
-    loaded = json.loads(TimeMachine("{}").command(load_command(text)))
-    symbols: Counter[str] = Counter()
-    kinds: Counter[str] = Counter()
-    for line in text.split("\n"):
-        line = line.strip(LINE_BLANKS)
-        if line:
-            symbol, kind = record_symbol_and_kind(json.loads(line))
-            symbols[symbol] += 1
-            kinds[kind] += 1
-    answer = {
-        "records": loaded["loaded"],
-        "first_ts": loaded["first_ts"],
-        "last_ts": loaded["last_ts"],
-        "symbols": dict(sorted(symbols.items())),
-        "kinds": {k: kinds[k] for k in EVENT_KINDS if kinds[k]},
-    }
-    write_report(out, json.dumps(answer, ensure_ascii=False, separators=(",", ":")), args.pretty)
-
-
-def record_symbol_and_kind(record: Any) -> tuple[str, str]:
-    """The symbol and event kind of one record the engine accepted, in object or array form."""
-    symbol, feed = (record["symbol"], record["feed"]) if isinstance(record, dict) else (record[1], record[2])
-    if isinstance(feed, list):
-        return symbol, feed[0] if feed[0] == "funding" else feed[1]
-    if feed["kind"] == "funding":
-        return symbol, "funding"
-    if feed["type"] == "derivatives":
-        (variant,) = (key for key in feed if key not in ("kind", "type"))
-        return symbol, "derivatives." + variant
-    return symbol, feed["type"]
+    info = loaded_replay(args, needs_records=False).info()
+    write_report(out, json.dumps(info, ensure_ascii=False, separators=(",", ":")), args.pretty)
 
 
 def run_indicators(args: argparse.Namespace, out: TextIO) -> None:
@@ -303,31 +259,31 @@ def check_indicator(entry: dict[str, Any]) -> None:
              f"the other {len(params) - taken} {'are' if len(params) - taken > 1 else 'is'} ignored")
 
 
-def loaded_machine(args: argparse.Namespace) -> TimeMachine:
-    spec = spec_json(args)
-    check_spec(spec)
-    machine = TimeMachine(spec)
-    machine.command(load_command(log_text(args)))
-    return machine
-
-
-def load_command(text: str) -> str:
-    return json.dumps({"cmd": "load", "data": text}, ensure_ascii=False)
-
-
-def log_text(args: argparse.Namespace) -> str:
+def loaded_replay(args: argparse.Namespace, needs_records: bool) -> Replay:
+    """A Replay of the spec with the log loaded; the spec is checked before the log is read.
+    Skipped lines are named on standard error; `needs_records` refuses a log without any."""
     if args.sample == (args.log is not None):
         raise UsageError("give one log: a file, - for standard input, or --sample")
+    spec = spec_json(args) if hasattr(args, "spec") else "{}"
+    check_spec(spec)
+    replay = Replay(spec)
+    source = SAMPLE_LOG if args.sample else sys.stdin.buffer if args.log == "-" else args.log
+    name = "the sample log" if args.sample else "standard input" if args.log == "-" else args.log
+    progress = Progress() if sys.stderr.isatty() else None
     try:
-        if args.sample:
-            return read_log(SAMPLE_LOG)
-        if args.log == "-":
-            return sys.stdin.buffer.read().decode("utf-8")
-        return read_log(args.log)
-    except OSError as error:
-        raise UsageError(f"cannot read {args.log}: {error.strerror}") from None
-    except UnicodeDecodeError as error:
-        raise UsageError(f"{args.log} is not UTF-8 text: {error}") from None
+        answer = replay.load(source, skip_bad_lines=args.skip_bad_lines, progress=progress)
+    finally:
+        if progress:
+            progress.clear()
+    if answer.get("skipped"):
+        shown = answer["bad_lines"]
+        more = answer["skipped"] - len(shown)
+        warn(f"{name}: skipped {answer['skipped']} bad line{'s' if answer['skipped'] > 1 else ''}"
+             + "".join(f"\n  line {bad['line']}: {bad['error']}" for bad in shown)
+             + (f"\n  and {more} more" if more else ""))
+    if needs_records and answer["loaded"] == 0:
+        raise UsageError(f"{name} holds no records")
+    return replay
 
 
 def spec_json(args: argparse.Namespace) -> str:

@@ -13,6 +13,7 @@
 //     static constexpr std::array<std::string_view, K> fields;
 // `update` answers the first component.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -54,8 +55,8 @@ struct ReadsClose {
         return step_close(member, input.bar.close);
     }
     template <class Member>
-    static Result<Member> step_row(Member& member, const BarColumns& columns, std::size_t i) {
-        return step_close(member, columns.close[i]);
+    static Result<Member> step_row(Member& member, const BarRows& rows, std::size_t i) {
+        return step_close(member, rows.close(i));
     }
 
   private:
@@ -77,8 +78,8 @@ struct ReadsBar {
         return step_bar(member, input.bar);
     }
     template <class Member>
-    static Result<Member> step_row(Member& member, const BarColumns& columns, std::size_t i) {
-        return step_bar(member, columns.bar(i));
+    static Result<Member> step_row(Member& member, const BarRows& rows, std::size_t i) {
+        return step_bar(member, rows.bar(i));
     }
 
   private:
@@ -101,9 +102,9 @@ struct ReadsCloseAndReference {
         return step_pair(member, input.bar.close, *input.reference);
     }
     template <class Member>
-    static Result<Member> step_row(Member& member, const BarColumns& columns, std::size_t i) {
-        if (!columns.reference) return std::nullopt;
-        return step_pair(member, columns.close[i], (*columns.reference)[i]);
+    static Result<Member> step_row(Member& member, const BarRows& rows, std::size_t i) {
+        if (!rows.reference()) return std::nullopt;
+        return step_pair(member, rows.close(i), rows.reference()[i]);
     }
 
   private:
@@ -131,15 +132,15 @@ struct RowsRun {
 // answered. The member comes in and goes out by value: writes to `out`
 // cannot touch it, so its running state stays in registers across the loop.
 template <class Reads, class Member, std::size_t K>
-inline RowsRun<Member> run_rows(Member member, const BarColumns& columns,
-                                std::array<double*, K> out) {
+[[gnu::always_inline]] inline RowsRun<Member> run_rows(Member member, const BarColumns& columns,
+                                                       std::array<double*, K> out) {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    const BarRows rows(columns);
     std::optional<std::size_t> last_row;
-    const std::size_t n = columns.rows();
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto answer = Reads::step_row(member, columns, i);
-        if constexpr (K == 1 && std::is_same_v<std::remove_cvref_t<decltype(answer)>,
-                                               std::optional<double>>) {
+    for (std::size_t i = 0; i < rows.rows(); ++i) {
+        const auto answer = Reads::step_row(member, rows, i);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(answer)>,
+                                     std::optional<double>>) {
             out[0][i] = answer ? *answer : none;
         } else {
             for (std::size_t k = 0; k < K; ++k) out[k][i] = answer ? (*answer)[k] : none;
@@ -151,7 +152,8 @@ inline RowsRun<Member> run_rows(Member member, const BarColumns& columns,
 
 // The same loop built for processors with fused multiply-add: where a
 // member's formula says fma, it is one instruction here instead of a library
-// call. The result is the same exactly rounded value.
+// call. The result is the same exactly rounded value. The loop is always
+// inlined into this build of it: a call would compile it without fma.
 template <class Reads, class Member, std::size_t K>
 __attribute__((target("fma"))) RowsRun<Member> run_rows_fma(Member member,
                                                             const BarColumns& columns,

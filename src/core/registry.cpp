@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/indicators/bands/bands.hpp"
+#include "core/indicators/candlesticks/candlesticks.hpp"
 #include "core/indicators/cycles/cycles.hpp"
 #include "core/indicators/momentum/momentum.hpp"
 #include "core/indicators/moving_averages/moving_averages.hpp"

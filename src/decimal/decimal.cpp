@@ -359,3 +359,80 @@ Decimal Decimal::normalized() const noexcept {
 }
 
 }  // namespace zentak
+
+namespace zentak {
+namespace {
+
+// A magnitude of at most 58 decimal digits ((2^96 - 1) * 10^28 and their sums), least
+// significant digit first.
+struct WideDigits {
+    static constexpr std::size_t kWidth = 60;
+    std::array<std::uint8_t, kWidth> digit{};
+
+    // mantissa * 10^shift
+    static WideDigits of(u128 mantissa, unsigned shift) noexcept {
+        WideDigits out;
+        for (std::size_t i = shift; mantissa != 0; ++i, mantissa /= 10) {
+            out.digit[i] = static_cast<std::uint8_t>(mantissa % 10);
+        }
+        return out;
+    }
+    friend bool operator<(const WideDigits& x, const WideDigits& y) noexcept {
+        return std::lexicographical_compare(x.digit.rbegin(), x.digit.rend(), y.digit.rbegin(),
+                                            y.digit.rend());
+    }
+    WideDigits plus(const WideDigits& y) const noexcept {
+        WideDigits out;
+        unsigned carry = 0;
+        for (std::size_t i = 0; i < kWidth; ++i) {
+            const unsigned s = digit[i] + y.digit[i] + carry;
+            out.digit[i] = static_cast<std::uint8_t>(s % 10);
+            carry = s / 10;
+        }
+        return out;
+    }
+    // Requires y <= *this.
+    WideDigits minus(const WideDigits& y) const noexcept {
+        WideDigits out;
+        int borrow = 0;
+        for (std::size_t i = 0; i < kWidth; ++i) {
+            int d = digit[i] - y.digit[i] - borrow;
+            borrow = d < 0;
+            out.digit[i] = static_cast<std::uint8_t>(d + 10 * borrow);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+double Decimal::difference_as_double(Decimal a, Decimal b) noexcept {
+    const unsigned scale = std::max(a.scale_, b.scale_);
+    const WideDigits x = WideDigits::of(a.mantissa(), scale - a.scale_);
+    const WideDigits y = WideDigits::of(b.mantissa(), scale - b.scale_);
+    // a - b = a + (-b): magnitudes add when the signs differ, else the smaller is taken away.
+    bool negative = a.negative_;
+    WideDigits magnitude;
+    if (a.negative_ != b.negative_) {
+        magnitude = x.plus(y);
+    } else if (y < x) {
+        magnitude = x.minus(y);
+    } else {
+        magnitude = y.minus(x);
+        negative = !a.negative_;
+    }
+    // "digits e-scale", read back by from_chars with correct rounding.
+    char text[WideDigits::kWidth + 8];
+    char* out = text;
+    for (std::size_t i = WideDigits::kWidth; i-- > 0;) {
+        *out++ = static_cast<char>('0' + magnitude.digit[i]);
+    }
+    *out++ = 'e';
+    *out++ = '-';
+    out = std::to_chars(out, text + sizeof text, scale).ptr;
+    double value = 0.0;
+    std::from_chars(text, out, value);
+    return negative && value != 0.0 ? -value : value;
+}
+
+}  // namespace zentak

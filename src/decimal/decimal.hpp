@@ -111,6 +111,10 @@ class Decimal {
     // round_half_away((i + r / 10^scale) * q) / q, all in double arithmetic; the sign last.
     double to_double() const noexcept;
 
+    // a - b computed exactly, even where the result needs more than 96 bits, and rounded once
+    // to the nearest double.
+    static double difference_as_double(Decimal a, Decimal b) noexcept;
+
     // Canonical text: '-' when negative (also for -0), the integer digits, and when the scale is
     // not zero '.' and exactly `scale` fraction digits ("-1.50", "0.000"). Writes at most
     // kMaxTextLength characters from `out` and returns the end.

@@ -9,6 +9,7 @@ std::string EngineError::printed() const {
         case Kind::UnknownIndicator: prefix = "unknown indicator: "; break;
         case Kind::BadSpec: prefix = "bad spec: "; break;
         case Kind::Data: prefix = "data: "; break;
+        case Kind::Interrupted: break;
     }
     return prefix + message;
 }

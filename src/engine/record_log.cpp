@@ -48,6 +48,38 @@ std::string_view trim(std::string_view line) {
     return line;
 }
 
+// Sorts by ts, equal ts in line order, in pieces of a few milliseconds with a
+// look at `cancel` between them: sorted runs, then merges of neighbouring
+// runs. False when `cancel` asked to stop.
+bool sort_by_ts(std::vector<market::Record>& records, Cancellation& cancel) {
+    const auto by_ts = [](const market::Record& a, const market::Record& b) { return a.ts < b.ts; };
+    if (std::is_sorted(records.begin(), records.end(), by_ts)) return true;
+    constexpr std::size_t kRun = std::size_t{1} << 16;
+    const std::size_t n = records.size();
+    const auto at = [&](std::size_t i) { return records.begin() + static_cast<std::ptrdiff_t>(i); };
+    for (std::size_t begin = 0; begin < n; begin += kRun) {
+        if (cancel.poll_now()) return false;
+        std::stable_sort(at(begin), at(std::min(begin + kRun, n)), by_ts);
+    }
+    for (std::size_t width = kRun; width < n; width *= 2) {
+        for (std::size_t low = 0; low + width < n; low += 2 * width) {
+            if (cancel.poll_now()) return false;
+            std::inplace_merge(at(low), at(low + width), at(std::min(low + 2 * width, n)), by_ts);
+        }
+    }
+    return true;
+}
+
+// The record's entry in kCountedKinds.
+std::size_t counted_kind(const market::MarketTables& tables, const market::Record& record) {
+    using market::RecordKind;
+    switch (record.kind) {
+        case RecordKind::Funding: return kCountedKinds.size() - 1;
+        case RecordKind::Derivatives: return 9 + tables.derivatives[record.payload].index();
+        default: return static_cast<std::size_t>(record.kind) - 1;
+    }
+}
+
 }  // namespace
 
 std::optional<std::int64_t> RecordLog::first_ts() const {
@@ -60,24 +92,46 @@ std::optional<std::int64_t> RecordLog::last_ts() const {
     return data_->tables.records.back().ts;
 }
 
-std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
+std::expected<LoadOutcome, EngineError> RecordLog::load(std::string_view text,
+                                                        Cancellation& cancel,
+                                                        const LoadOptions& options) {
     auto data = std::make_unique<Data>();
     market::MarketTables& tables = data->tables;
     market::RecordReader reader(tables);
+    LoadOutcome outcome;
     std::string error;
     std::size_t line_number = 0;
     std::size_t start = 0;
+    std::size_t next_progress = kProgressBytes;
     while (start < text.size()) {
+        if (options.progress && start >= next_progress) {
+            if (!options.progress(start)) {
+                return std::unexpected(EngineError::data("load stopped before its end"));
+            }
+            next_progress = start + kProgressBytes;
+        }
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         ++line_number;
+        if (cancel.requested()) return std::unexpected(EngineError::interrupted());
         const std::string_view line = trim(text.substr(start, end - start));
         start = end + 1;
         if (line.empty()) continue;
         if (tables.records.size() == std::numeric_limits<std::uint32_t>::max()) {
             return std::unexpected(EngineError::data("a log holds at most 4294967295 records"));
         }
+        const std::size_t records_before = tables.records.size();
         if (!reader.read(line, error)) {
+            if (options.skip_bad_lines) {
+                // A line can fail after its record was stored ("trailing
+                // characters"); what else it left in the tables is unreferenced.
+                tables.records.resize(records_before);
+                if (outcome.bad_lines.size() < kBadLinesKept) {
+                    outcome.bad_lines.push_back({line_number, error});
+                }
+                ++outcome.skipped;
+                continue;
+            }
             std::string message = "line ";
             json::append_u64(message, line_number);
             message += ": ";
@@ -87,16 +141,16 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
     }
 
     auto& records = tables.records;
-    const auto by_ts = [](const market::Record& a, const market::Record& b) { return a.ts < b.ts; };
-    if (!std::is_sorted(records.begin(), records.end(), by_ts)) {
-        std::stable_sort(records.begin(), records.end(), by_ts);
-    }
+    if (!sort_by_ts(records, cancel)) return std::unexpected(EngineError::interrupted());
     records.shrink_to_fit();
 
     const std::size_t symbol_count = tables.symbols.size();
     data->by_symbol.resize(symbol_count);
     std::vector<std::uint32_t> counts(symbol_count, 0);
-    for (const auto& record : records) ++counts[record.symbol];
+    for (const auto& record : records) {
+        ++counts[record.symbol];
+        ++data->kind_counts[counted_kind(tables, record)];
+    }
     for (std::size_t s = 0; s < symbol_count; ++s) data->by_symbol[s].reserve(counts[s]);
     for (std::size_t i = 0; i < records.size(); ++i) {
         data->by_symbol[records[i].symbol].push_back(static_cast<std::uint32_t>(i));
@@ -109,9 +163,12 @@ std::expected<std::size_t, EngineError> RecordLog::load(std::string_view text) {
                   return tables.symbols.text(a) < tables.symbols.text(b);
               });
 
-    const std::size_t loaded = records.size();
+    // A last look before the new log takes the old one's place: once it has, the
+    // load has happened.
+    if (cancel.poll_now()) return std::unexpected(EngineError::interrupted());
+    outcome.loaded = records.size();
     data_ = std::move(data);
-    return loaded;
+    return outcome;
 }
 
 }  // namespace zentak::engine

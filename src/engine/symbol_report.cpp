@@ -1,8 +1,5 @@
 // The report entry of one folded symbol, written straight as JSON.
 
-#include <algorithm>
-#include <charconv>
-
 #include "engine/round8.hpp"
 #include "engine/symbol_fold.hpp"
 #include "json/number_format.hpp"
@@ -17,41 +14,6 @@ void append_number(std::string& out, double value) {
 
 void append_decimal(std::string& out, const Decimal& value) {
     append_number(out, value.to_double());
-}
-
-// The nearest double to a - b when the exact difference leaves the decimal
-// range: the difference is computed on the decimal texts and read back with
-// correct rounding.
-double difference_outside_range(const Decimal& a, const Decimal& b) {
-    // Outside the range only when the signs differ: |a - b| = |a| + |b|.
-    const unsigned scale = std::max(a.scale(), b.scale());
-    auto digits = [scale](const Decimal& d) {
-        std::string text = d.to_string();
-        if (!text.empty() && text[0] == '-') text.erase(0, 1);
-        std::string all;
-        for (char c : text) {
-            if (c != '.') all.push_back(c);
-        }
-        all.append(scale - d.scale(), '0');
-        return all;
-    };
-    std::string x = digits(a);
-    std::string y = digits(b);
-    if (x.size() < y.size()) std::swap(x, y);
-    y.insert(0, x.size() - y.size(), '0');
-    std::string sum(x.size() + 1, '0');
-    int carry = 0;
-    for (std::size_t i = x.size(); i-- > 0;) {
-        const int s = (x[i] - '0') + (y[i] - '0') + carry;
-        sum[i + 1] = static_cast<char>('0' + s % 10);
-        carry = s / 10;
-    }
-    sum[0] = static_cast<char>('0' + carry);
-    sum += "e-";
-    json::append_u64(sum, scale);
-    double value = 0.0;
-    std::from_chars(sum.data(), sum.data() + sum.size(), value);
-    return a.negative() ? -value : value;
 }
 
 // Book levels from `it` onwards, at most `depth` of them.
@@ -88,7 +50,8 @@ void SymbolFold::write_entry(std::string& out) const {
         if (auto spread = best_ask.checked_sub(best_bid)) {
             append_decimal(out, *spread);
         } else {
-            append_number(out, difference_outside_range(best_ask, best_bid));
+            // Beyond the decimal range: the exact difference, rounded once to a double.
+            append_number(out, Decimal::difference_as_double(best_ask, best_bid));
         }
     }
 

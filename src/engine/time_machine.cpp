@@ -44,7 +44,8 @@ std::expected<TimeMachine, EngineError> TimeMachine::create(std::string_view spe
     return TimeMachine(std::move(*spec));
 }
 
-std::expected<std::string, EngineError> TimeMachine::command(std::string_view cmd_json) {
+std::expected<std::string, EngineError> TimeMachine::command(std::string_view cmd_json,
+                                                             Cancellation& cancel) {
     json::Reader reader(cmd_json);
     json::Value command;
     if (!json::read_document(reader, command)) {
@@ -62,22 +63,12 @@ std::expected<std::string, EngineError> TimeMachine::command(std::string_view cm
         if (data == nullptr || data->kind() != json::ValueKind::String) {
             return std::unexpected(EngineError::bad_spec("load requires a \"data\" JSONL string"));
         }
-        auto loaded = log_.load(data->string());
-        if (!loaded) return std::unexpected(std::move(loaded.error()));
-        // Keys in ascending byte order.
-        std::string out = "{\"first_ts\":";
-        append_optional_ts(out, log_.first_ts());
-        out += ",\"last_ts\":";
-        append_optional_ts(out, log_.last_ts());
-        out += ",\"loaded\":";
-        json::append_u64(out, *loaded);
-        out += ",\"ok\":true}";
-        return out;
+        return load(data->string(), cancel);
     }
     if (name == "seek" || name == "state_at") {
         const auto ts = integer_argument(command, "ts");
         if (!ts) return std::unexpected(EngineError::bad_spec("seek requires an integer \"ts\""));
-        return report_at(spec_, log_, *ts);
+        return report_at(spec_, log_, *ts, cancel);
     }
     if (name == "play") {
         std::int64_t args[3];
@@ -90,7 +81,7 @@ std::expected<std::string, EngineError> TimeMachine::command(std::string_view cm
             }
             args[i] = *value;
         }
-        return play(spec_, log_, args[0], args[1], args[2]);
+        return play(spec_, log_, args[0], args[1], args[2], cancel);
     }
     if (name == "version") {
         std::string out = "{\"version\":";
@@ -99,6 +90,74 @@ std::expected<std::string, EngineError> TimeMachine::command(std::string_view cm
         return out;
     }
     return std::unexpected(EngineError::bad_spec("unknown command: " + std::string(name)));
+}
+
+std::expected<std::string, EngineError> TimeMachine::load(std::string_view text,
+                                                          Cancellation& cancel,
+                                                          const LoadOptions& options) {
+    auto outcome = log_.load(text, cancel, options);
+    if (!outcome) return std::unexpected(std::move(outcome.error()));
+    // Keys in ascending byte order.
+    std::string out = "{";
+    if (options.skip_bad_lines) {
+        out += "\"bad_lines\":[";
+        for (const BadLine& bad : outcome->bad_lines) {
+            if (out.back() != '[') out += ',';
+            out += "{\"error\":";
+            json::append_json_string(out, bad.error);
+            out += ",\"line\":";
+            json::append_u64(out, bad.line);
+            out += '}';
+        }
+        out += "],";
+    }
+    out += "\"first_ts\":";
+    append_optional_ts(out, log_.first_ts());
+    out += ",\"last_ts\":";
+    append_optional_ts(out, log_.last_ts());
+    out += ",\"loaded\":";
+    json::append_u64(out, outcome->loaded);
+    out += ",\"ok\":true";
+    if (options.skip_bad_lines) {
+        out += ",\"skipped\":";
+        json::append_u64(out, outcome->skipped);
+    }
+    out += '}';
+    return out;
+}
+
+std::string TimeMachine::info() const {
+    std::string out = "{\"records\":";
+    json::append_u64(out, log_.size());
+    out += ",\"first_ts\":";
+    append_optional_ts(out, log_.first_ts());
+    out += ",\"last_ts\":";
+    append_optional_ts(out, log_.last_ts());
+    out += ",\"symbols\":{";
+    if (!log_.empty()) {
+        for (const market::SymbolId symbol : log_.symbols_in_order()) {
+            // A symbol read from a skipped line may have no record.
+            const std::size_t count = log_.records_of(symbol).size();
+            if (count == 0) continue;
+            if (out.back() != '{') out += ',';
+            json::append_json_string(out, log_.tables().symbols.text(symbol));
+            out += ':';
+            json::append_u64(out, count);
+        }
+    }
+    out += "},\"kinds\":{";
+    if (!log_.empty()) {
+        for (std::size_t k = 0; k < kCountedKinds.size(); ++k) {
+            const std::size_t count = log_.kind_counts()[k];
+            if (count == 0) continue;
+            if (out.back() != '{') out += ',';
+            json::append_json_string(out, kCountedKinds[k]);
+            out += ':';
+            json::append_u64(out, count);
+        }
+    }
+    out += "}}";
+    return out;
 }
 
 }  // namespace zentak::engine

@@ -3,38 +3,71 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zentak::engine {
 
 namespace {
 
-std::size_t configured_threads() {
+std::expected<std::size_t, std::string> configured_threads() {
     if (const char* env = std::getenv("ZENTAK_THREADS")) {
-        const long n = std::strtol(env, nullptr, 10);
-        if (n > 0) return static_cast<std::size_t>(n);
+        const std::string_view text(env);
+        std::size_t n = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (error != std::errc{} || end != text.data() + text.size() || n == 0 || n > kMaxThreads) {
+            return std::unexpected("ZENTAK_THREADS must be a whole number from 1 to " +
+                                   std::to_string(kMaxThreads) + ", not \"" + std::string(text) +
+                                   "\"");
+        }
+        return n;
     }
     // The processors this process may run on, which can be fewer than the
     // machine has (containers, taskset).
     cpu_set_t cpus;
     if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0) {
-        return static_cast<std::size_t>(CPU_COUNT(&cpus));
+        return std::min<std::size_t>(static_cast<std::size_t>(CPU_COUNT(&cpus)), kMaxThreads);
     }
     const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : n;
+    return n == 0 ? 1 : std::min<std::size_t>(n, kMaxThreads);
 }
+
+// Set on a thread while it takes part in a loop: a loop started from there
+// (by an item, or by whatever a poll of the caller runs) runs inline. So does
+// a loop asked for while another thread's loop has the pool: nothing waits.
+thread_local bool in_loop = false;
+
+class InLoop {
+  public:
+    InLoop() : was_(std::exchange(in_loop, true)) {}
+    InLoop(const InLoop&) = delete;
+    InLoop& operator=(const InLoop&) = delete;
+    ~InLoop() { in_loop = was_; }
+
+  private:
+    bool was_;
+};
 
 class WorkerPool {
   public:
-    explicit WorkerPool(std::size_t threads) : threads_(threads) {
-        // The calling thread is one of the workers of every loop.
-        for (std::size_t i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+    // Starts up to threads - 1 workers (the calling thread is one of the
+    // workers of every loop). When the system refuses a thread (no memory
+    // for its stack, too many processes), the pool goes on with those it has.
+    explicit WorkerPool(std::size_t threads) {
+        try {
+            workers_.reserve(threads - 1);
+            for (std::size_t i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+        } catch (const std::exception&) {
+        }
     }
 
     ~WorkerPool() {
@@ -46,10 +79,14 @@ class WorkerPool {
         for (auto& worker : workers_) worker.join();
     }
 
-    std::size_t threads() const { return threads_; }
+    std::size_t threads() const { return workers_.size() + 1; }
 
-    void run(std::size_t count, const std::function<void(std::size_t)>& body) {
-        std::lock_guard submit(submit_mutex_);
+    // False, running nothing, while another thread's loop has the pool.
+    bool run(std::size_t count, const std::function<void(std::size_t)>& body,
+             Cancellation& cancel) {
+        const std::unique_lock submit(submit_mutex_, std::try_to_lock);
+        if (!submit) return false;
+        const InLoop inside;
         {
             std::lock_guard lock(mutex_);
             body_ = &body;
@@ -62,9 +99,16 @@ class WorkerPool {
         wake_.notify_all();
         take_items();
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return active_ == 0; });
+        const auto all_done = [this] { return active_ == 0; };
+        while (!done_.wait_for(lock, Cancellation::kPollInterval, all_done)) {
+            // The poll may run code of the caller's: not under the pool's lock.
+            lock.unlock();
+            cancel.poll_now();
+            lock.lock();
+        }
         body_ = nullptr;
         if (error_) std::rethrow_exception(error_);
+        return true;
     }
 
   private:
@@ -83,6 +127,7 @@ class WorkerPool {
     }
 
     void work() {
+        in_loop = true;
         std::uint64_t seen = 0;
         for (;;) {
             {
@@ -97,7 +142,6 @@ class WorkerPool {
         }
     }
 
-    const std::size_t threads_;
     std::vector<std::thread> workers_;
     std::mutex submit_mutex_;
     std::mutex mutex_;
@@ -122,36 +166,40 @@ void forget_pool_in_child() {
     pool = nullptr;
 }
 
-WorkerPool& shared_pool() {
+std::expected<WorkerPool*, std::string> shared_pool() {
     std::lock_guard lock(pool_mutex);
     if (pool == nullptr) {
+        const auto threads = configured_threads();
+        if (!threads) return std::unexpected(threads.error());
         static std::once_flag registered;
         std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, forget_pool_in_child); });
         // Lives until the process ends; never destroyed, so no thread is
         // joined during interpreter shutdown.
-        pool = new WorkerPool(configured_threads());
+        pool = new WorkerPool(*threads);
     }
-    return *pool;
+    return pool;
 }
 
 }  // namespace
 
-std::size_t worker_count() {
-    return shared_pool().threads();
+std::expected<std::size_t, std::string> worker_count() {
+    const auto workers = shared_pool();
+    if (!workers) return std::unexpected(workers.error());
+    return (*workers)->threads();
 }
 
-void parallel_for(std::size_t count, const std::function<void(std::size_t)>& body) {
-    if (count == 0) return;
-    if (count == 1) {
-        body(0);
-        return;
+std::expected<void, std::string> parallel_for(std::size_t count,
+                                              const std::function<void(std::size_t)>& body,
+                                              Cancellation& cancel) {
+    const auto workers = shared_pool();
+    if (!workers) return std::unexpected(workers.error());
+    WorkerPool& pool_of_threads = **workers;
+    if (count > 1 && !in_loop && pool_of_threads.threads() > 1 &&
+        pool_of_threads.run(count, body, cancel)) {
+        return {};
     }
-    WorkerPool& workers = shared_pool();
-    if (workers.threads() == 1) {
-        for (std::size_t i = 0; i < count; ++i) body(i);
-        return;
-    }
-    workers.run(count, body);
+    for (std::size_t i = 0; i < count; ++i) body(i);
+    return {};
 }
 
 }  // namespace zentak::engine

@@ -82,10 +82,15 @@ std::size_t find_string_special(std::string_view s, std::size_t i) {
     return i;
 }
 
-// Well-formed UTF-8: no overlongs, no surrogates, nothing above U+10FFFF.
-bool valid_utf8(std::string_view s) {
+}  // namespace
+
+bool valid_utf8(std::string_view s, Utf8Fault* fault) {
     std::size_t i = 0;
     const std::size_t n = s.size();
+    const auto refuse = [&](std::size_t end, const char* reason) {
+        if (fault != nullptr) *fault = {i, end, reason};
+        return false;
+    };
     while (i < n) {
         if (i + 8 <= n && (load_word(s.data() + i) & kHighs) == 0) {
             i += 8;
@@ -108,22 +113,24 @@ bool valid_utf8(std::string_view s) {
             len = 4;
             cp = c & 0x07;
         } else {
-            return false;
+            return refuse(i + 1, "invalid start byte");
         }
-        if (n - i < len) return false;
         for (std::size_t k = 1; k < len; ++k) {
+            if (i + k == n) return refuse(n, "unexpected end of data");
             const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
+            if ((cc & 0xC0) != 0x80) return refuse(i + k, "invalid continuation byte");
             cp = (cp << 6) | (cc & 0x3F);
         }
         if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
             (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-            return false;
+            return refuse(i + 1, "invalid continuation byte");
         }
         i += len;
     }
     return true;
 }
+
+namespace {
 
 // For a number text that does not fit a double: true when it is too large
 // (rather than too small).
@@ -430,7 +437,7 @@ bool Reader::read_number(Number& value) {
     return parse_number_body(negative, value);
 }
 
-bool Reader::parse_number_body(bool negative, Number& value) {
+bool Reader::parse_number_body(bool negative, Number& value, bool convert) {
     const std::size_t start = negative ? pos_ - 1 : pos_;
     if (at_end()) return fail_here("EOF while parsing a value");
     const auto first = static_cast<unsigned char>(text_[pos_++]);
@@ -466,6 +473,7 @@ bool Reader::parse_number_body(bool negative, Number& value) {
         while (is_digit(peek_byte())) ++pos_;
     }
     value.text = text_.substr(start, pos_ - start);
+    if (!convert) return true;
     if (!is_float) {
         if (!negative) {
             value.kind = Number::Kind::Unsigned;
@@ -488,10 +496,10 @@ bool Reader::parse_number_body(bool negative, Number& value) {
             value.f = negative ? -0.0 : 0.0;
             return true;
         }
-        return fail_here("number out of range");
+        return fail_here(std::string(kNumberOutOfRange));
     }
     if (ec != std::errc() || ptr != end) return fail_here("invalid number");
-    if (std::isinf(value.f)) return fail_here("number out of range");
+    if (std::isinf(value.f)) return fail_here(std::string(kNumberOutOfRange));
     return true;
 }
 
@@ -712,9 +720,11 @@ bool Reader::skip_value_checked(bool buffered) {
                 break;
             default:
                 if (c == '-' || is_digit(c)) {
+                    // Syntax only: a skipped or buffered number is converted
+                    // (and its range checked) only when something reads it.
                     Number ignored;
                     if (c == '-') ++pos_;
-                    if (!parse_number_body(c == '-', ignored)) return false;
+                    if (!parse_number_body(c == '-', ignored, false)) return false;
                     break;
                 }
                 return peek_error("expected value");

@@ -17,6 +17,10 @@ namespace zentak::json {
 
 inline constexpr int kNestingLimit = 128;
 
+// The one error a number's syntax does not show: it reads as a double only
+// when the double is finite.
+inline constexpr std::string_view kNumberOutOfRange = "number out of range";
+
 // A JSON number as read: integers stay exact where 64 bits allow, anything
 // else (fractions, exponents, integers beyond 64 bits) is a double.
 struct Number {
@@ -34,6 +38,15 @@ struct Error {
     std::string message;
     std::size_t offset = 0;  // byte offset the position suffix is computed from
 };
+
+// Where a text stops being well-formed UTF-8 (no overlongs, no surrogates,
+// nothing above U+10FFFF): the bytes [start, end) and why.
+struct Utf8Fault {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    const char* reason = "";
+};
+bool valid_utf8(std::string_view s, Utf8Fault* fault = nullptr);
 
 double number_as_double(const Number& n);
 // "integer `5`", "floating point `2.5`": how a number is named in errors.
@@ -94,8 +107,9 @@ class Reader {
     void set_content_mode() { content_mode_ = true; }
     bool content_mode() const { return content_mode_; }
 
-    // Skips a value for later reading, checking it fully (string contents,
-    // nesting limit) as if it were read now.
+    // Skips a value for later reading, checking it as if it were read now
+    // (string contents, nesting limit), numbers aside: their range is
+    // checked when they are read.
     bool skip_buffered_value();
     // The text of the next value, checked as by skip_buffered_value.
     bool buffer_value(std::string_view& span);
@@ -108,7 +122,8 @@ class Reader {
     // After a read_string whose value had escapes (so it does not lie in the
     // text): hands over the decoded text without copying it.
     std::string take_decoded() { return std::move(scratch_); }
-    // Skips any value, checking its syntax (no nesting limit).
+    // Skips any value, checking its syntax alone (no nesting limit, no
+    // number range).
     bool skip_value();
     bool skip_value_checked(bool buffered);
     // After the top-level value: only blanks may follow.
@@ -152,7 +167,8 @@ class Reader {
     void leave_nested() { ++depth_left_; }
     std::size_t depth() const { return static_cast<std::size_t>(kNestingLimit - depth_left_); }
     bool parse_ident(std::string_view rest);
-    bool parse_number_body(bool negative, Number& value);
+    // `convert` false checks the syntax alone and sets only value.text.
+    bool parse_number_body(bool negative, Number& value, bool convert = true);
     bool parse_string_body(std::string_view& value, bool validate);
     bool parse_escape(bool validate, char*& out);
     bool decode_hex_escape(std::uint16_t& unit);

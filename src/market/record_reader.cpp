@@ -99,9 +99,18 @@ struct Member {
 };
 
 // An error found by a reader over buffered text is reported by the line's
-// reader, positioned where the enclosing record ends.
+// reader, positioned where the enclosing record ends; a number out of range
+// keeps its own place in the line, as buffering checks numbers' syntax alone.
 bool forward_error(Reader& line, const Reader& buffered) {
-    return line.fail_unpositioned(buffered.error().message);
+    const json::Error& error = buffered.error();
+    const std::string_view text = line.text();
+    const std::string_view part = buffered.text();
+    if (error.message == json::kNumberOutOfRange && part.data() >= text.data() &&
+        part.data() + part.size() <= text.data() + text.size()) {
+        return line.fail_at(error.message,
+                            static_cast<std::size_t>(part.data() - text.data()) + error.offset);
+    }
+    return line.fail_unpositioned(error.message);
 }
 
 }  // namespace
@@ -142,11 +151,14 @@ class RecordReader::Impl {
             case json::Number::Kind::Signed: out = Decimal::from_int(n.i); return true;
             case json::Number::Kind::Float: break;
         }
-        if (auto direct = short_fraction_decimal(n.text)) {
-            out = *direct;
+        // An integer beyond 64 bits has no fraction or exponent: its digits are
+        // read exactly, never through a double.
+        const bool integer = n.text.find_first_of(".eE") == std::string_view::npos;
+        if (auto exact = integer ? Decimal::parse_plain(n.text) : short_fraction_decimal(n.text)) {
+            out = *exact;
             return true;
         }
-        if (auto converted = Decimal::from_double_shortest(n.f)) {
+        if (auto converted = integer ? std::nullopt : Decimal::from_double_shortest(n.f)) {
             out = *converted;
             return true;
         }

@@ -1,11 +1,14 @@
 // The _zentak_timemachine module: the TimeMachine handle and version().
 // Converts text in and out and maps engine errors to Python exceptions.
 
+#include <expected>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "engine/time_machine.hpp"
+#include "json/reader.hpp"
 #include "python/py_ref.hpp"
 
 namespace {
@@ -36,6 +39,15 @@ ModuleState* state_of(PyObject* self) {
     return static_cast<ModuleState*>(PyType_GetModuleState(Py_TYPE(self)));
 }
 
+// Raises `type` with the printed engine error, whole: built with its length,
+// so a NUL inside the message does not cut it.
+void raise_engine_error(PyObject* type, const zentak::engine::EngineError& error) {
+    const std::string printed = error.printed();
+    PyRef message = PyRef::steal(
+        PyUnicode_DecodeUTF8(printed.data(), static_cast<Py_ssize_t>(printed.size()), "replace"));
+    if (message) PyErr_SetObject(type, message.get());
+}
+
 // UTF-8 of a str argument; a TypeError naming the argument otherwise.
 bool utf8_argument(PyObject* value, const char* function, const char* argument,
                    std::string_view& out) {
@@ -64,7 +76,7 @@ PyObject* time_machine_new(PyTypeObject* type, PyObject* args, PyObject* kwargs)
         if (!utf8_argument(spec_object, "TimeMachine", "spec_json", spec_json)) return nullptr;
         auto created = TimeMachine::create(spec_json);
         if (!created) {
-            PyErr_SetString(PyExc_ValueError, created.error().printed().c_str());
+            raise_engine_error(PyExc_ValueError, created.error());
             return nullptr;
         }
         auto engine = std::make_unique<TimeMachine>(std::move(*created));
@@ -103,40 +115,153 @@ void time_machine_dealloc(PyObject* self) noexcept {
     Py_DECREF(type);
 }
 
-PyObject* time_machine_command(PyObject* self, PyObject* args, PyObject* kwargs) noexcept {
+// Runs `body` on the handle's engine after the checks every method makes: the
+// calling thread is the creator's, and the handle is not already in use (it
+// is marked in use while the body runs).
+template <typename Body>
+PyObject* with_engine(PyObject* self, Body&& body) {
     ModuleState* state = state_of(self);
-    return guarded(state->internal_fault, [&]() -> PyObject* {
+    auto* handle = reinterpret_cast<PyTimeMachine*>(self);
+    if (handle->owner_thread != PyThread_get_thread_ident()) {
+        PyErr_Format(state->internal_fault, "%s is unsendable, but sent to another thread",
+                     kTypeName);
+        return nullptr;
+    }
+    if (handle->borrowed) {
+        PyErr_SetString(PyExc_RuntimeError, "Already borrowed");
+        return nullptr;
+    }
+    struct Borrow {
+        bool& flag;
+        explicit Borrow(bool& f) : flag(f) { flag = true; }
+        ~Borrow() { flag = false; }
+    } borrow(handle->borrowed);
+    return body(*handle->engine);
+}
+
+// Stops a command between chunks of work when a signal handler raises. The
+// command holds the interpreter lock, so it may run the handlers itself: a
+// KeyboardInterrupt (or whatever a handler raises) then stands as the
+// command's exception.
+zentak::engine::Cancellation on_signals() {
+    return zentak::engine::Cancellation([] { return PyErr_CheckSignals() != 0; });
+}
+
+PyObject* text_result(const std::expected<std::string, zentak::engine::EngineError>& answer) {
+    if (!answer) {
+        // A failure raised by a callback of the engine's (a progress
+        // function, a signal handler) stands.
+        if (!PyErr_Occurred()) raise_engine_error(PyExc_RuntimeError, answer.error());
+        return nullptr;
+    }
+    return PyUnicode_DecodeUTF8(answer->data(), static_cast<Py_ssize_t>(answer->size()), "strict");
+}
+
+PyObject* time_machine_command(PyObject* self, PyObject* args, PyObject* kwargs) noexcept {
+    return guarded(state_of(self)->internal_fault, [&]() -> PyObject* {
         static const char* keywords[] = {"cmd_json", nullptr};
         PyObject* cmd_object = nullptr;
         if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O:command", const_cast<char**>(keywords),
                                          &cmd_object)) {
             return nullptr;
         }
-        auto* handle = reinterpret_cast<PyTimeMachine*>(self);
-        if (handle->owner_thread != PyThread_get_thread_ident()) {
-            PyErr_Format(state->internal_fault, "%s is unsendable, but sent to another thread",
-                         kTypeName);
-            return nullptr;
-        }
-        if (handle->borrowed) {
-            PyErr_SetString(PyExc_RuntimeError, "Already borrowed");
-            return nullptr;
-        }
-        struct Borrow {
-            bool& flag;
-            explicit Borrow(bool& f) : flag(f) { flag = true; }
-            ~Borrow() { flag = false; }
-        } borrow(handle->borrowed);
+        return with_engine(self, [&](TimeMachine& engine) -> PyObject* {
+            std::string_view cmd_json;
+            if (!utf8_argument(cmd_object, "command", "cmd_json", cmd_json)) return nullptr;
+            auto cancel = on_signals();
+            return text_result(engine.command(cmd_json, cancel));
+        });
+    });
+}
 
-        std::string_view cmd_json;
-        if (!utf8_argument(cmd_object, "command", "cmd_json", cmd_json)) return nullptr;
-        auto response = handle->engine->command(cmd_json);
-        if (!response) {
-            PyErr_SetString(PyExc_RuntimeError, response.error().printed().c_str());
+// The bytes of a bytes-like object, held for the life of the view.
+class BufferView {
+  public:
+    BufferView() = default;
+    BufferView(const BufferView&) = delete;
+    BufferView& operator=(const BufferView&) = delete;
+    ~BufferView() {
+        if (held_) PyBuffer_Release(&view_);
+    }
+    bool acquire(PyObject* object) {
+        held_ = PyObject_GetBuffer(object, &view_, PyBUF_SIMPLE) == 0;
+        return held_;
+    }
+    std::string_view text() const {
+        return {static_cast<const char*>(view_.buf), static_cast<std::size_t>(view_.len)};
+    }
+
+  private:
+    Py_buffer view_{};
+    bool held_ = false;
+};
+
+PyObject* time_machine_load(PyObject* self, PyObject* args, PyObject* kwargs) noexcept {
+    return guarded(state_of(self)->internal_fault, [&]() -> PyObject* {
+        static const char* keywords[] = {"data", "skip_bad_lines", "progress", nullptr};
+        PyObject* data = nullptr;
+        int skip_bad_lines = 0;
+        PyObject* progress = Py_None;
+        if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O|$pO:load", const_cast<char**>(keywords),
+                                         &data, &skip_bad_lines, &progress)) {
             return nullptr;
         }
-        return PyUnicode_DecodeUTF8(response->data(), static_cast<Py_ssize_t>(response->size()),
-                                    "strict");
+        if (progress != Py_None && !PyCallable_Check(progress)) {
+            PyErr_Format(PyExc_TypeError, "load() argument 'progress' must be callable, not %.200s",
+                         Py_TYPE(progress)->tp_name);
+            return nullptr;
+        }
+        return with_engine(self, [&](TimeMachine& engine) -> PyObject* {
+            std::string_view text;
+            BufferView buffer;
+            if (PyUnicode_Check(data)) {
+                if (!utf8_argument(data, "load", "data", text)) return nullptr;
+            } else if (PyObject_CheckBuffer(data)) {
+                if (!buffer.acquire(data)) return nullptr;
+                text = buffer.text();
+                // Bytes load as the str they decode to would; others are refused
+                // as decoding would refuse them.
+                zentak::json::Utf8Fault fault;
+                if (!zentak::json::valid_utf8(text, &fault)) {
+                    PyObject* error =
+                        PyObject_CallFunction(PyExc_UnicodeDecodeError, "sOnns", "utf-8", data,
+                                              static_cast<Py_ssize_t>(fault.start),
+                                              static_cast<Py_ssize_t>(fault.end), fault.reason);
+                    if (error != nullptr) {
+                        PyErr_SetObject(PyExc_UnicodeDecodeError, error);
+                        Py_DECREF(error);
+                    }
+                    return nullptr;
+                }
+            } else {
+                PyErr_Format(
+                    PyExc_TypeError,
+                    "load() argument 'data' must be str or a bytes-like object, not %.200s",
+                    Py_TYPE(data)->tp_name);
+                return nullptr;
+            }
+            zentak::engine::LoadOptions options;
+            options.skip_bad_lines = skip_bad_lines != 0;
+            if (progress != Py_None) {
+                options.progress = [progress](std::size_t done) {
+                    PyRef answer = PyRef::steal(
+                        PyObject_CallFunction(progress, "n", static_cast<Py_ssize_t>(done)));
+                    return static_cast<bool>(answer);
+                };
+            }
+            auto cancel = on_signals();
+            return text_result(engine.load(text, cancel, options));
+        });
+    });
+}
+
+PyObject* time_machine_info(PyObject* self, PyObject*) noexcept {
+    return guarded(state_of(self)->internal_fault, [&]() -> PyObject* {
+        return with_engine(self, [&](TimeMachine& engine) -> PyObject* {
+            const std::string answer = engine.info();
+            return PyUnicode_DecodeUTF8(answer.data(), static_cast<Py_ssize_t>(answer.size()),
+                                        "strict");
+        });
     });
 }
 
@@ -148,6 +273,16 @@ PyMethodDef time_machine_methods[] = {
     {"command", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(time_machine_command)),
      METH_VARARGS | METH_KEYWORDS,
      "command($self, cmd_json)\n--\n\nApply a command JSON and return the response JSON."},
+    {"load", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(time_machine_load)),
+     METH_VARARGS | METH_KEYWORDS,
+     "load($self, data, *, skip_bad_lines=False, progress=None)\n--\n\n"
+     "Load JSON-lines text (str or UTF-8 bytes) as the \"load\" command does and return\n"
+     "its answer. With skip_bad_lines, lines that do not parse are skipped and the answer\n"
+     "adds \"skipped\" and \"bad_lines\" (the first ten, with their errors). progress, when\n"
+     "given, is called with the bytes read so far every few megabytes."},
+    {"info", time_machine_info, METH_NOARGS,
+     "info($self)\n--\n\nThe loaded log in figures as JSON: records, first and last ts, and\n"
+     "records per symbol and per event kind."},
     {nullptr, nullptr, 0, nullptr},
 };
 

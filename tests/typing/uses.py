@@ -41,9 +41,20 @@ parameter_names: list[str | None] = [p.name for p in info.parameters]
 computing: list[str] = zt.indicator_names(computing=True)
 kind: int | None = zt.input_kind("Sma")
 
+replay: zt.Replay = zt.open_log(zt.SAMPLE_LOG, {"book_depth": 3}, skip_bad_lines=True)
+report: dict[str, object] = replay.seek(np.int64(2710))
+reports = [r["ts"] for r in replay.play(1000, 2000, 100)]
+texts: list[str] = list(replay.play_json(1000, 2000, 100, progress=lambda phase, done, total: None))
+table: pd.DataFrame = replay.to_frame(1000, 2000, 100)
+symbols: list[str] = replay.symbols
+first: int | None = replay.first_ts
+answer: str = replay.machine.load(b"", skip_bad_lines=True, progress=print)
+counts = replay.info()["kinds"]
+
 # The extension module itself takes numpy arrays on every Python version.
 raw = _zentak_core.compute("Sma", [3], closes)
 
 # Calls the checkers must refuse (an unneeded ignore fails the check).
 wrong_name = Indicator(5)  # type: ignore[arg-type]
 wrong_update = positional.update("1.0")  # type: ignore[arg-type]
+wrong_time = replay.seek("2710")  # type: ignore[arg-type]

@@ -8,13 +8,17 @@ namespace zentak::core {
 
 // Maximum of the last n inputs in amortised O(1): (input number, value) pairs
 // whose values decrease strictly from front to back. The pairs live in a ring
-// that grows (re-laid from slot 0) up to n entries as they are needed.
+// that grows (re-laid from slot 0) up to n entries as they are needed. A failed update
+// (std::bad_alloc) leaves the queue exactly as it was.
 class MaxQueue {
   public:
     explicit MaxQueue(std::size_t n) : n_(n) {}
 
     // Takes the next input and answers the maximum of the last n inputs.
     double update(double x) {
+        // Growing first keeps a failed allocation from leaving the queue half updated. Once the
+        // ring holds n entries it never needs to: the expired front makes room.
+        if (size_ == ring_.size() && ring_.size() < n_) grow();
         ++count_;
         // Dropping the expired front first keeps the queue within n entries.
         while (size_ > 0 && front().number + n_ <= count_) pop_front();
@@ -39,7 +43,6 @@ class MaxQueue {
         --size_;
     }
     void push_back(Entry e) {
-        if (size_ == ring_.size()) grow();
         const std::size_t slot = head_ + size_;
         ring_[slot < ring_.size() ? slot : slot - ring_.size()] = e;
         ++size_;

@@ -13,9 +13,8 @@ class MedianMa {
     std::optional<double> step(double x) {
         window_.update(x);
         if (!window_.full()) return std::nullopt;
-        const auto& sorted = window_.sorted();
-        if (n_ % 2 == 1) return sorted[n_ / 2];
-        return midpoint(sorted[n_ / 2], sorted[n_ / 2 - 1]);
+        if (n_ % 2 == 1) return window_.kth_smallest(n_ / 2);
+        return midpoint(window_.kth_smallest(n_ / 2), window_.kth_smallest(n_ / 2 - 1));
     }
     std::size_t warmup() const { return n_; }
 
