@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -7,49 +8,64 @@
 
 namespace zentak::core::bands {
 
-// The q-quantile (linear interpolation between closest ranks) of the
-// distances |x − centre| over the values x of a non-empty sorted window, each
-// distance divided by `scale` (> 0). Sorted values below the centre lie
-// nearer to it the later they come, those above it the earlier, so the
-// distances come out in ascending order by walking outward from the centre's
-// place: only the ranks up to the one asked for are visited.
-inline double distance_quantile(const SortedWindow& w, double centre, double q, double scale) {
-    const std::size_t m = w.size();
-    // The first rank whose value lies above the centre.
-    std::size_t lo = 0;
-    std::size_t hi = m;
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (w.kth_smallest(mid) <= centre) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
+// The distances |x − centre| of a sorted window's values x as two ascending
+// runs: the values at most the centre, nearest first, and the values above
+// it, nearest first. Each distance is read from the window when asked for.
+class Distances {
+  public:
+    Distances(const SortedWindow& w, double centre)
+        : w_(w), centre_(centre), below_(w.count_at_most(centre)), size_(w.size()) {}
+
+    // The k-th smallest distance (0 the smallest) of both runs together, in
+    // O(log² n): a binary search for how many of the k + 1 smallest lie below
+    // the centre.
+    double kth(std::size_t k) const {
+        const std::size_t take = k + 1;
+        const std::size_t above = size_ - below_;
+        std::size_t lo = take > above ? take - above : 0;
+        std::size_t hi = std::min(below_, take);
+        while (lo < hi) {
+            const std::size_t i = lo + (hi - lo) / 2;
+            if (under(i) < over(take - i - 1)) {
+                lo = i + 1;
+            } else {
+                hi = i;
+            }
         }
+        if (lo == 0) return over(take - 1);
+        if (lo == take) return under(lo - 1);
+        return std::max(under(lo - 1), over(take - lo - 1));
     }
-    std::size_t below = lo;  // values at ranks below this one are at most the centre
-    std::size_t above = lo;  // and from this one on above it
-    const auto next = [&] {
-        const double left = below > 0 ? centre - w.kth_smallest(below - 1) : INFINITY;
-        const double right = above < m ? w.kth_smallest(above) - centre : INFINITY;
-        if (left <= right) {
-            --below;
-            return left / scale;
-        }
-        ++above;
-        return right / scale;
-    };
-    if (m == 1) return next();
+
+    double largest() const {
+        if (below_ == 0) return over(size_ - 1);
+        if (below_ == size_) return under(below_ - 1);
+        return std::max(under(below_ - 1), over(size_ - below_ - 1));
+    }
+
+  private:
+    double under(std::size_t i) const { return centre_ - w_.kth_smallest(below_ - 1 - i); }
+    double over(std::size_t j) const { return w_.kth_smallest(below_ + j) - centre_; }
+
+    const SortedWindow& w_;
+    double centre_;
+    std::size_t below_;
+    std::size_t size_;
+};
+
+// The q-quantile (linear interpolation between closest ranks) of the
+// distances |x − centre| over a non-empty sorted window, each distance
+// divided by `scale` (> 0, which keeps their order).
+inline double distance_quantile(const SortedWindow& w, double centre, double q, double scale) {
+    const Distances distances(w, centre);
+    const std::size_t m = w.size();
+    if (m == 1) return distances.kth(0) / scale;
     // 0 <= h <= m - 1, so the rank below it converts without loss.
     const double h = double(m - 1) * q;
     const auto i = static_cast<std::size_t>(std::floor(h));
-    if (i >= m - 1) {
-        const double left = centre - w.kth_smallest(0);
-        const double right = w.kth_smallest(m - 1) - centre;
-        return (left > right ? left : right) / scale;
-    }
-    for (std::size_t k = 0; k < i; ++k) next();
-    const double at = next();
-    const double after = next();
+    if (i >= m - 1) return distances.largest() / scale;
+    const double at = distances.kth(i) / scale;
+    const double after = distances.kth(i + 1) / scale;
     return at + (after - at) * (h - double(i));
 }
 
