@@ -87,6 +87,17 @@ FAMILIES = {
         "RegimeLabel": (20, 100), "PercentageTrailingStop": (5.0,), "RenkoTrailingStop": (0.5,),
         "StepTrailingStop": (0.5,),
     },
+    "Bands, channels and stops": {
+        "BollingerBands": (20, 2.0), "DoubleBollinger": (20, 1.0, 2.0), "Keltner": (20, 10, 2.0),
+        "StarcBands": (6, 15, 2.0), "AtrBands": (14, 2.0), "AccelerationBands": (20, 4.0),
+        "MaEnvelope": (20, 0.025), "Donchian": (20,), "HurstChannel": (10, 1.5), "ProjectionBands": (14,),
+        "StandardErrorBands": (21, 2.0), "LinRegChannel": (20, 2.0), "QuartileBands": (20,),
+        "MedianChannel": (20, 2.0), "BomarBands": (20, 0.9), "FractalChaosBands": (2,),
+        "TtmSqueeze": (20, 2.0, 1.5), "AtrTrailingStop": (14, 3.0), "AtrRatchet": (14, 3.0, 0.05),
+        "ChandelierExit": (22, 3.0), "ChandeKrollStop": (10, 1.0, 9), "DonchianStop": (20,),
+        "KaseDevStop": (20, 2.0), "ElderSafeZone": (10, 2.5), "ModifiedMaStop": (14,), "VoltyStop": (10, 2.0),
+        "YoyoExit": (10, 2.0), "Nrtr": (2.0,), "TimeBasedStop": (20,), "HiLoActivator": (3,),
+    },
     "Candlestick patterns": {
         "Doji": (), "Hammer": (), "Engulfing": (), "Harami": (), "MorningEveningStar": (),
         "ThreeSoldiersOrCrows": (), "ThreeLineStrike": (), "RisingThreeMethods": (), "LongLine": (),
@@ -204,6 +215,12 @@ TALIB_PAIRS = [
         ("Adl", (), "AD", {}, HLCV, None),
         ("ChaikinOscillator", (3, 10), "ADOSC", {"fastperiod": 3, "slowperiod": 10}, HLCV, None),
         ("Mfi", (14,), "MFI", {"timeperiod": 14}, HLCV, None),
+        ("BollingerBands", (20, 2.0), "BBANDS", {"timeperiod": 20, "nbdevup": 2.0, "nbdevdn": 2.0, "matype": 0},
+         ("close",), {"upper": 0, "middle": 1, "lower": 2}),
+        # The channel's middle line is the mid-point of the highest high and the lowest low.
+        ("Donchian", (20,), "MIDPRICE", {"timeperiod": 20}, HL, {"middle": 0}),
+        ("AccelerationBands", (20, 4.0), "ACCBANDS", {"timeperiod": 20}, HLC,
+         {"upper": 0, "middle": 1, "lower": 2}),
     ]
 ]
 
@@ -287,6 +304,15 @@ TALIB_DIFFERENCES = {
     "Psar": "The same stops; the last bit differs with the order of operations in the step toward the "
             "extreme.",
     "SarExt": "As for Psar.",
+    "BollingerBands": "Same definition (the population standard deviation over the window); ours keeps the "
+                      "sums of the deviations from a shift that moves to the window mean every n values, so "
+                      "the mean and the deviation, and with them the bands, differ in the last bits. Our "
+                      "fourth component, the standard deviation, has no TA-Lib counterpart.",
+    "Donchian": "TA-Lib's MIDPRICE is the channel's middle line; the upper and lower lines are the extremes "
+                "it is the mid-point of.",
+    "AccelerationBands": "Same definition with the factor 4: ours widens each bar with a fused multiply-add "
+                         "and averages from running sums (recomputed every 16 windows), so the last bits "
+                         "differ.",
     "Engulfing": "TA-Lib answers +-80 or +-100 where ours answers +-1; on these bars, each opening at "
                  "the previous close, the two find the same patterns.",
     "Hikkake": "TA-Lib also answers 200 on a later bar that confirms the pattern; ours answers on the "

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/indicators/bands/bands.hpp"
 #include "core/indicators/candlesticks/candlesticks.hpp"
 #include "core/indicators/cycles/cycles.hpp"
 #include "core/indicators/momentum/momentum.hpp"
@@ -108,6 +109,7 @@ enum class Family : std::uint8_t {
     range_trend,
     volume,
     bands,
+    bands_on_close,
     candlesticks,
     chart_patterns,
     sequential,
@@ -140,6 +142,8 @@ constexpr FamilyRow families[] = {
     {Family::range_trend, "range, trend and direction", Reads::Bar},
     {Family::volume, "volume and money flow", Reads::Bar},
     {Family::bands, "bands, channels and stops", Reads::Bar},
+    // The same family's members that read the close alone.
+    {Family::bands_on_close, "bands, channels and stops", Reads::Close},
     {Family::candlesticks, "candlestick patterns", Reads::Bar},
     {Family::chart_patterns, "chart patterns, pivots and Fibonacci tools", Reads::Bar},
     {Family::sequential, "sequential counts", Reads::Bar},

@@ -1,5 +1,6 @@
-"""Building blocks of the naive references in the family tests: a member fed a series, the
-windows of a series, and sums and quantiles in a fixed order."""
+"""Building blocks of the naive references in the family tests: a member fed a series or bars,
+the windows of a series, sums and quantiles in a fixed order, an exactly rounded fused
+multiply-add, and the true range with its Wilder average."""
 
 import math
 from collections import deque
@@ -36,12 +37,13 @@ def run_bars(name, params, bars):
     return out
 
 
-def assert_components_close(got, want):
-    """The same bars answered, every component within a relative 1e-9 (or 1e-9 near 0)."""
+def assert_components_close(got, want, rel=1e-9):
+    """The same bars answered, every component within a relative tolerance (or as much near 0),
+    for a reference that sums or orders its operations otherwise than the member."""
     assert [g is None for g in got] == [w is None for w in want]
     flat_got = [x for g in got if g is not None for x in g]
     flat_want = [x for w in want if w is not None for x in w]
-    assert flat_got == pytest.approx(flat_want, rel=1e-9, abs=1e-9)
+    assert flat_got == pytest.approx(flat_want, rel=rel, abs=rel)
 
 
 def windows(values, n):
@@ -102,3 +104,23 @@ def refusal(name, params):
     except ValueError as error:
         return str(error)
     raise AssertionError(f"{name}{tuple(params)} was built")
+
+
+def true_ranges(bars):
+    out, previous = [], None
+    for _, h, l, c, *_ in bars:
+        out.append(h - l if previous is None else max(h - l, abs(h - previous), abs(l - previous)))
+        previous = c
+    return out
+
+
+def atr(bars, n):
+    out, seed, value = [], [], None
+    for x in true_ranges(bars):
+        if value is None:
+            seed.append(x)
+            value = sum(seed) / n if len(seed) == n else None
+        else:
+            value = fma(value, n - 1, x) * (1 / n)
+        out.append(value)
+    return out

@@ -10,84 +10,23 @@ keeps a running sum (or sums in another order) compare with a relative tolerance
 """
 
 import math
-import random
 from collections import deque
 
 import pytest
 
 from _zentak_core import Indicator
 
-from naive import SWINGS, assert_components_close, fma, run_bars as run, running_sum
-from walks import random_bars
+from naive import SWINGS, assert_components_close, atr, run_bars as run, running_sum, true_ranges
+from walks import bar, flat, random_bars, sawtooth_bars, stepped_bars
 
 MAX = 2**24
 TOO_LONG = "invalid period: period exceeds the maximum supported window length (see MAX_PERIOD)"
-
-
-def flat(price):
-    return (price, price, price, price, 0.0, 0)
-
-
-def bar(high, low, close=None):
-    close = low if close is None else close
-    return (close, high, low, close, 0.0, 0)
-
-
-def stepped_bars(seed, count):
-    """Bars on a coarse price grid with flat runs: equal highs and lows, equal up and down
-    moves and zero ranges are common, so ties and guards are exercised."""
-    rng = random.Random(seed)
-    bars, close = [], 50.0
-    for _ in range(count):
-        if rng.random() < 0.15:
-            bars.append(flat(close))
-            continue
-        open_ = close
-        close = max(1.0, open_ + rng.choice([-1.0, -0.5, 0.0, 0.5, 1.0]))
-        high = max(open_, close) + rng.choice([0.0, 0.5])
-        low = min(open_, close) - rng.choice([0.0, 0.5])
-        bars.append((open_, high, low, close, 1.0, 0))
-    return bars
-
-
-def sawtooth_bars(count):
-    """Runs of steadily falling and rising bars, longer and shorter than the windows: the
-    oldest bar of a window keeps holding the extreme that leaves it next."""
-    bars, price, step, run_length, left = [], 100.0, -0.75, 3, 3
-    for _ in range(count):
-        if left == 0:
-            step, run_length = -step, run_length % 40 + 7
-            left = run_length
-        left -= 1
-        price += step
-        bars.append((price - step / 5, price + 0.25, price - 0.25, price, 1.0, 0))
-    return bars
 
 
 BAR_SETS = {"walk": random_bars(21, 300), "grid": stepped_bars(22, 300), "runs": sawtooth_bars(300)}
 
 
 # ---- naive references, one bar list in, one list of None or tuples out ----------------------
-
-
-def true_ranges(bars):
-    out, previous = [], None
-    for _, h, l, c, *_ in bars:
-        out.append(h - l if previous is None else max(h - l, abs(h - previous), abs(l - previous)))
-        previous = c
-    return out
-
-
-def atr(bars, n):
-    out, seed, value = [], [], None
-    for x in true_ranges(bars):
-        if value is None:
-            seed.append(x)
-            value = sum(seed) / n if len(seed) == n else None
-        else:
-            value = fma(value, n - 1, x) * (1 / n)
-        out.append(value)
-    return out
 
 
 def wilder_sum(values, n):
