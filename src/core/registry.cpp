@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/indicators/chart_patterns/chart_patterns.hpp"
 #include "core/indicators/cycles/cycles.hpp"
 #include "core/indicators/momentum/momentum.hpp"
 #include "core/indicators/moving_averages/moving_averages.hpp"

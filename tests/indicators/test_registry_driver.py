@@ -22,6 +22,7 @@ from walks import bar_columns_with_faults, mismatches, random_bars
 # Valid parameters for every name whose indicator is built. A newly built name must be
 # added here (test_every_name_is_driven_or_refused says so).
 BUILT = {
+    "Abcd": (),
     "AdaptiveCci": (14,),
     "AdaptiveCycle": (),
     "AdaptiveLaguerreFilter": (6,),
@@ -30,31 +31,44 @@ BUILT = {
     "Adxr": (4,),
     "Alma": (9, 0.85, 6),
     "AnchoredRsi": (),
+    "AndrewsPitchfork": (2,),
     "Apo": (3, 7),
     "Aroon": (5,),
     "AroonOscillator": (5,),
     "Atr": (5,),
+    "AutoFib": (),
     "AutocorrelationPeriodogram": (8, 20),
     "AverageDrawdown": (5,),
     "BandpassFilter": (10, 0.3),
+    "Bat": (),
     "BurkeRatio": (5,),
+    "Butterfly": (),
     "CalmarRatio": (5,),
+    "Camarilla": (),
     "Cci": (6,),
     "CenterOfGravity": (5,),
+    "CentralPivotRange": (),
     "Cfo": (5,),
     "ChoppinessIndex": (5,),
+    "ClassicPivots": (),
     "Cmo": (5,),
     "CommonSenseRatio": (5,),
     "ConditionalValueAtRisk": (10, 0.9),
     "ConnorsRsi": (3, 2, 6),
     "Coppock": (4, 6, 5),
+    "Crab": (),
+    "CupAndHandle": (),
     "CyberneticCycle": (8,),
+    "Cypher": (),
     "Decycler": (10,),
     "DecyclerOscillator": (5, 12),
     "Dema": (4,),
+    "DemarkPivots": (),
     "DerivativeOscillator": (5, 3, 2, 4),
     "DisparityIndex": (5,),
+    "DoubleTopBottom": (),
     "Dpo": (6,),
+    "DumplingTop": (8,),
     "Dx": (5,),
     "DynamicMomentumIndex": (14,),
     "EhlersStochastic": (10,),
@@ -66,13 +80,27 @@ BUILT = {
     "EvenBetterSinewave": (20, 5),
     "Expectancy": (5,),
     "Fama": (0.5, 0.05),
+    "FibArcs": (),
+    "FibChannel": (),
+    "FibConfluence": (),
+    "FibExtension": (),
+    "FibFan": (),
+    "FibProjection": (),
+    "FibRetracement": (),
+    "FibTimeZones": (),
+    "FibonacciPivots": (),
     "FisherRsi": (5,),
     "FisherTransform": (6,),
+    "FlagPennant": (),
     "Frama": (8,),
+    "FryPanBottom": (8,),
     "GainLossRatio": (5,),
     "GainToPainRatio": (5,),
+    "Gartley": (),
     "GeneralizedDema": (4, 0.7),
     "GeometricMa": (5,),
+    "GoldenPocket": (),
+    "HeadAndShoulders": (),
     "HighpassFilter": (10,),
     "HilbertDominantCycle": (),
     "Hma": (9,),
@@ -103,10 +131,13 @@ BUILT = {
     "MinusDi": (5,),
     "MinusDm": (5,),
     "Mom": (3,),
+    "MurreyMathLines": (5,),
     "Natr": (5,),
+    "NewPriceLines": (3,),
     "OmegaRatio": (5, 100.0),
     "PainIndex": (5,),
     "PercentageTrailingStop": (5.0,),
+    "PivotReversal": (2, 3),
     "PlusDi": (5,),
     "PlusDm": (5,),
     "Pmo": (5, 3),
@@ -116,6 +147,7 @@ BUILT = {
     "Psar": (0.02, 0.02, 0.2),
     "Qqe": (5, 3, 4.236),
     "RecoveryFactor": (),
+    "RectangleRange": (),
     "Reflex": (10,),
     "RegimeLabel": (4, 6),
     "RenkoTrailingStop": (0.5,),
@@ -131,6 +163,7 @@ BUILT = {
     "SampleEntropy": (12, 2, 0.2),
     "SarExt": (0, 0.01, 0.02, 0.02, 0.2, 0.03, 0.03, 0.3),
     "ShannonEntropy": (10, 4),
+    "Shark": (),
     "SharpeRatio": (5, 0.0),
     "SineWave": (),
     "SineWeightedMa": (5,),
@@ -147,11 +180,15 @@ BUILT = {
     "T3": (3, 0.7),
     "TailRatio": (5,),
     "Tema": (3,),
+    "ThreeDrives": (),
+    "ThreeLineBreak": (3,),
     "Tii": (6, 4),
     "TrendLabel": (5,),
     "TrendStrengthIndex": (5,),
     "Trendflex": (10,),
+    "Triangle": (),
     "Trima": (6,),
+    "TripleTopBottom": (),
     "Trix": (3,),
     "TrueRange": (),
     "TsfOscillator": (5,),
@@ -164,19 +201,37 @@ BUILT = {
     "Vidya": (9, 5),
     "Vortex": (5,),
     "WavePm": (4, 3),
+    "Wedge": (),
     "WilliamsR": (5,),
     "WinRate": (5,),
     "Wma": (5,),
+    "WoodiePivots": (),
     "ZeroLagMacd": (4, 8, 3),
+    "ZigZag": (0.05,),
     "Zlema": (6,),
 }
 
-# Names whose first value does not come on their declared warm-up, with the reason.
-WARMUP_EXCEPTIONS = {}
+SWING_MEMBERS = (
+    "Abcd", "AutoFib", "Bat", "Butterfly", "Crab", "CupAndHandle", "Cypher", "DoubleTopBottom",
+    "FibArcs", "FibChannel", "FibConfluence", "FibExtension", "FibFan", "FibProjection",
+    "FibRetracement", "FibTimeZones", "FlagPennant", "Gartley", "GoldenPocket", "HeadAndShoulders",
+    "RectangleRange", "Shark", "ThreeDrives", "Triangle", "TripleTopBottom", "Wedge", "ZigZag",
+)
+
+# Names whose first value does not come on their declared warm-up, with the reason: the input
+# that brings it, or the reason alone where it depends on the data. Those are driven on at least
+# DATA_DEPENDENT_INPUTS inputs, and their first value must come no earlier than the warm-up.
+WARMUP_EXCEPTIONS = {
+    **{name: "waits for moves of 5 % that confirm enough swing pivots" for name in SWING_MEMBERS},
+    "AndrewsPitchfork": "waits for three alternating fractal pivots",
+}
+DATA_DEPENDENT_INPUTS = 600
 
 # Names that may answer None after their first value on the driver's bars, with the reason
 # (a guard that answers nothing for a zero denominator, a pattern that is not always there).
-GAPS_ALLOWED = {}
+GAPS_ALLOWED = {
+    "ZigZag": "answers only on the bars that confirm a swing",
+}
 
 # Names whose value is +inf by definition in some windows, with the reason; the driver's closes
 # are all positive, so as returns they have gains and never a loss.
@@ -232,13 +287,23 @@ def answers_of(indicator, inputs):
     return [feed(indicator, bar, reference) for bar, reference in inputs]
 
 
+def driven_inputs(name, count):
+    """count, or enough inputs for a member whose first value waits on the data."""
+    data_dependent = isinstance(WARMUP_EXCEPTIONS.get(name), str)
+    return max(count, DATA_DEPENDENT_INPUTS) if data_dependent else count
+
+
 @pytest.mark.parametrize("name", sorted(BUILT))
 def test_first_value_on_declared_warmup_and_every_input_after(name):
     indicator = Indicator(name, BUILT[name])
     warmup = indicator.warmup_period
-    answers = answers_of(indicator, series(1, 3 * warmup + 40))
+    answers = answers_of(indicator, series(1, driven_inputs(name, 3 * warmup + 40)))
     first = next(i for i, a in enumerate(answers, 1) if a is not None)
-    assert first == WARMUP_EXCEPTIONS.get(name, warmup)
+    expected = WARMUP_EXCEPTIONS.get(name, warmup)
+    if isinstance(expected, str):
+        assert first >= warmup
+    else:
+        assert first == expected
     later = answers[first - 1 :]
     if name not in GAPS_ALLOWED:
         assert all(a is not None for a in later)
@@ -253,7 +318,7 @@ def test_outputs_name_every_component_and_update_answers_the_first(name):
     assert indicator.output_names == tuple(info["outputs"])
     multi = len(info["outputs"]) > 1
     assert indicator.outputs() == []
-    for bar, reference in series(6, 3 * indicator.warmup_period + 20):
+    for bar, reference in series(6, driven_inputs(name, 3 * indicator.warmup_period + 20)):
         answer = feed(indicator, bar, reference)
         outputs = indicator.outputs()
         if not multi:
@@ -280,7 +345,7 @@ def test_refused_inputs_change_nothing_and_instances_are_independent(name):
 @pytest.mark.parametrize("make_copy", [Indicator.copy, copy.copy, copy.deepcopy], ids=["copy", "copy.copy", "deepcopy"])
 def test_a_copy_continues_alone_from_the_same_state(name, make_copy):
     original = Indicator(name, BUILT[name])
-    inputs = series(7, 2 * original.warmup_period + 60)
+    inputs = series(7, driven_inputs(name, 2 * original.warmup_period + 60))
     half = len(inputs) // 2
     answers_of(original, inputs[:half])
     duplicate = make_copy(original)
