@@ -84,6 +84,13 @@ FAMILIES = {
         "RegimeLabel": (20, 100), "PercentageTrailingStop": (5.0,), "RenkoTrailingStop": (0.5,),
         "StepTrailingStop": (0.5,),
     },
+    "Chart patterns, pivots and Fibonacci tools": {
+        "ClassicPivots": (), "Camarilla": (), "CentralPivotRange": (), "MurreyMathLines": (64,),
+        "ZigZag": (0.05,), "FibRetracement": (), "FibChannel": (), "AutoFib": (), "FibConfluence": (),
+        "HeadAndShoulders": (), "Triangle": (), "ThreeDrives": (), "Gartley": (), "Cypher": (),
+        "AndrewsPitchfork": (5,), "PivotReversal": (4, 2), "DumplingTop": (20,), "ThreeLineBreak": (3,),
+        "NewPriceLines": (8,),
+    },
 }
 
 

@@ -504,11 +504,18 @@ def pitchfork(bars, n):
     return out
 
 
-@pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())
-@pytest.mark.parametrize("n", [1, 2, 5])
-def test_andrews_pitchfork_against_a_scan_of_its_window(n, bars):
+# The grid's equal highs and lows seldom leave a strict extreme in a long window, so only the
+# other sets are held to show pivots there.
+def shows_pivots(key, window):
+    return key != "grid" or window <= 11
+
+
+@pytest.mark.parametrize("key", BAR_SETS)
+@pytest.mark.parametrize("n", [1, 2, 5, 16])  # a window of 33 bars keeps running extremes
+def test_andrews_pitchfork_against_a_scan_of_its_window(n, key):
+    bars = BAR_SETS[key]
     want = pitchfork(bars, n)
-    assert any(w is not None for w in want)
+    assert any(w is not None for w in want) or not shows_pivots(key, 2 * n + 1)
     assert run("AndrewsPitchfork", (n,), bars) == want
 
 
@@ -537,11 +544,12 @@ def pivot_reversal(bars, a, b):
     return out
 
 
-@pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())
-@pytest.mark.parametrize("a, b", [(1, 1), (2, 3), (4, 1)])
-def test_pivot_reversal_against_a_scan_of_its_window(a, b, bars):
+@pytest.mark.parametrize("key", BAR_SETS)
+@pytest.mark.parametrize("a, b", [(1, 1), (2, 3), (4, 1), (24, 9), (3, 40)])
+def test_pivot_reversal_against_a_scan_of_its_window(a, b, key):
+    bars = BAR_SETS[key]
     want = pivot_reversal(bars, a, b)
-    assert {(1.0,), (-1.0,)} <= set(want)
+    assert {(1.0,), (-1.0,)} <= set(want) or not shows_pivots(key, a + b + 1)
     assert run("PivotReversal", (a, b), bars) == want
 
 

@@ -15,11 +15,12 @@
 namespace zentak::core::chart_patterns {
 
 // The last before + after + 1 bars, judged at the bar with `before` bars
-// ahead of it and `after` behind it (the candidate). The bars after the
-// candidate and the bars before it each feed a window of highest highs and
-// lowest lows, so a bar costs amortised O(1) rather than a scan of the whole
-// window; the extremes are the bars' own prices, so the strict comparisons
-// are those of a scan. Storage grows with the bars up to the window.
+// ahead of it and `after` behind it (the candidate). A short window is
+// scanned; in a long one the bars after the candidate and the bars before it
+// each feed a window of highest highs and lowest lows, so a bar costs
+// amortised O(1) however long the window. The extremes are the bars' own
+// prices, so the strict comparisons are those of the scan. Storage grows
+// with the bars up to the window.
 class FractalWindow {
   public:
     struct Candidate {
@@ -29,20 +30,46 @@ class FractalWindow {
         bool pivot_low;   // low strictly below every other low
     };
 
+    // Up to this many bars a scan costs less than keeping the extremes.
+    static constexpr std::size_t SCANNED = 32;
+
     FractalWindow(std::size_t before, std::size_t after)
-        : pending_(after + 1), later_(after), earlier_(before), before_(before) {}
+        : bars_(before + after + 1),
+          sliding_(bars_.capacity() > SCANNED),
+          later_(sliding_ ? after : 1),
+          earlier_(sliding_ ? before : 1),
+          before_(before),
+          after_(after) {}
 
     // Nothing until the window is full.
     std::optional<Candidate> update(double high, double low) {
-        later_.update(high, low);
-        if (const auto left = pending_.push({high, low})) {
-            earlier_.update(left->high, left->low);
-            if (earlier_seen_ < before_) ++earlier_seen_;
+        bars_.push({high, low});
+        if (sliding_) {
+            later_.update(high, low);
+            // The bar that has just moved ahead of the candidate's place.
+            if (bars_.size() > after_ + 1) {
+                const HighLow& ahead = bars_[bars_.size() - after_ - 2];
+                earlier_.update(ahead.high, ahead.low);
+            }
         }
-        if (earlier_seen_ < before_) return std::nullopt;
-        const HighLow& c = pending_.front();
-        return Candidate{c.high, c.low, c.high > earlier_.highest() && c.high > later_.highest(),
-                         c.low < earlier_.lowest() && c.low < later_.lowest()};
+        if (!bars_.full()) return std::nullopt;
+        const HighLow& c = bars_[before_];
+        if (sliding_) {
+            return Candidate{c.high, c.low,
+                             c.high > earlier_.highest() && c.high > later_.highest(),
+                             c.low < earlier_.lowest() && c.low < later_.lowest()};
+        }
+        // The candidate is a pivot high when it is the only bar whose high
+        // reaches its own, and likewise for the low.
+        std::size_t reaching_high = 0;
+        std::size_t reaching_low = 0;
+        bars_.for_each([&](const HighLow& b) {
+            reaching_high += b.high >= c.high;
+            reaching_low += b.low <= c.low;
+        });
+        const bool pivot_high = reaching_high == 1;
+        const bool pivot_low = reaching_low == 1;
+        return Candidate{c.high, c.low, pivot_high, pivot_low};
     }
 
   private:
@@ -51,11 +78,12 @@ class FractalWindow {
         double low;
     };
 
-    CappedDeque<HighLow> pending_;  // the candidate (oldest) and the bars after it
-    HighLowWindow later_;           // the `after` newest bars
-    HighLowWindow earlier_;         // the `before` bars ahead of the candidate
+    CappedDeque<HighLow> bars_;
+    bool sliding_;
+    HighLowWindow later_;    // the `after` newest bars
+    HighLowWindow earlier_;  // the `before` bars ahead of the candidate
     std::size_t before_;
-    std::size_t earlier_seen_ = 0;
+    std::size_t after_;
 };
 
 // A list of the last K fractal pivots whose kinds alternate: a pivot of the

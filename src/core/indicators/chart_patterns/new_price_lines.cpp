@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/indicators/chart_patterns/chart_patterns.hpp"
+#include "core/primitives/select.hpp"
 
 namespace zentak::core::chart_patterns {
 namespace {
@@ -11,18 +12,19 @@ class NewPriceLines {
   public:
     explicit NewPriceLines(std::size_t n) : n_(n) {}
 
+    // Whether a close is above or below the one before is a coin toss on most
+    // data, so the runs and the value are selected without branches.
     std::optional<double> step(const Candle& bar) {
         const double close = bar.close;
-        const bool first = !seen_;
         const double previous = previous_;
-        seen_ = true;
         previous_ = close;
-        if (first) return std::nullopt;
-        up_ = close > previous ? up_ + 1 : 0;
-        down_ = close < previous ? down_ + 1 : 0;
-        if (up_ >= n_) return -1.0;
-        if (down_ >= n_) return 1.0;
-        return 0.0;
+        if (!seen_) {
+            seen_ = true;
+            return std::nullopt;
+        }
+        up_ = select_bits(close > previous, up_ + 1, 0);
+        down_ = select_bits(close < previous, down_ + 1, 0);
+        return select(up_ >= n_, -1.0, select(down_ >= n_, 1.0, 0.0));
     }
     std::size_t warmup() const { return 2; }
 
