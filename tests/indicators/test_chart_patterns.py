@@ -397,7 +397,7 @@ PATTERNS = {
         ("drives up", (110, 100, 114, 104, 118, 108, 122), -1.0),
         ("last drive too long", (100, 110, 96, 106, 92, 102, 82), 0.0),
     ],
-    # X 100, A 200: AB/XA 0.786, BC/AB 0.618, CD/BC 0.786 … (see each row)
+    # Harmonic rows are X, A, B, C, D; beside each clean instance, its ratios in table order.
     "Gartley": [
         ("bullish", (100, 200, 138.2, 180, 121.4), 1.0),  # 0.618, 0.676, 1.402, 0.786
         ("bearish", (200, 100, 161.8, 120, 178.6), -1.0),
