@@ -125,6 +125,13 @@ FAMILIES = {
         "BetterVolume": (20,), "Vwap": (), "SessionVwap": (0,), "RollingVwap": (20,), "VwapStdDevBands": (2.0,),
         "Vwma": (20,), "Evwma": (20,), "CandleVolume": (20,),
     },
+    "Chart patterns, pivots and Fibonacci tools": {
+        "ClassicPivots": (), "Camarilla": (), "CentralPivotRange": (), "MurreyMathLines": (64,),
+        "ZigZag": (0.05,), "FibRetracement": (), "FibChannel": (), "AutoFib": (), "FibConfluence": (),
+        "HeadAndShoulders": (), "Triangle": (), "ThreeDrives": (), "Gartley": (), "Cypher": (),
+        "AndrewsPitchfork": (5,), "PivotReversal": (4, 2), "DumplingTop": (20,), "ThreeLineBreak": (3,),
+        "NewPriceLines": (8,),
+    },
 }
 
 

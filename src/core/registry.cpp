@@ -8,6 +8,7 @@
 
 #include "core/indicators/bands/bands.hpp"
 #include "core/indicators/candlesticks/candlesticks.hpp"
+#include "core/indicators/chart_patterns/chart_patterns.hpp"
 #include "core/indicators/cycles/cycles.hpp"
 #include "core/indicators/momentum/momentum.hpp"
 #include "core/indicators/moving_averages/moving_averages.hpp"

@@ -23,6 +23,7 @@ from walks import bar_columns_with_faults, mismatches, random_bars
 # added here (test_every_name_is_driven_or_refused says so).
 BUILT = {
     "AbandonedBaby": (),
+    "Abcd": (),
     "AccelerationBands": (5, 2.0),
     "AdOscillator": (),
     "AdaptiveCci": (14,),
@@ -36,6 +37,7 @@ BUILT = {
     "Alma": (9, 0.85, 6),
     "AnchoredRsi": (),
     "AnchoredVwap": (),
+    "AndrewsPitchfork": (2,),
     "Apo": (3, 7),
     "Aroon": (5,),
     "AroonOscillator": (5,),
@@ -43,10 +45,12 @@ BUILT = {
     "AtrBands": (5, 2.0),
     "AtrRatchet": (5, 3.0, 0.05),
     "AtrTrailingStop": (5, 2.0),
+    "AutoFib": (),
     "Autocorrelation": (10, 3),
     "AutocorrelationPeriodogram": (8, 20),
     "AverageDrawdown": (5,),
     "BandpassFilter": (10, 0.3),
+    "Bat": (),
     "BeltHold": (),
     "BetterVolume": (5,),
     "BipowerVariation": (5,),
@@ -55,16 +59,20 @@ BUILT = {
     "BomarBands": (6, 0.9),
     "Breakaway": (),
     "BurkeRatio": (5,),
+    "Butterfly": (),
     "CalmarRatio": (5,),
+    "Camarilla": (),
     "CandleVolume": (5,),
     "Cci": (6,),
     "CenterOfGravity": (5,),
+    "CentralPivotRange": (),
     "Cfo": (5,),
     "ChaikinMoneyFlow": (5,),
     "ChaikinOscillator": (3, 10),
     "ChandeKrollStop": (5, 1.5, 3),
     "ChandelierExit": (5, 3.0),
     "ChoppinessIndex": (5,),
+    "ClassicPivots": (),
     "ClosingMarubozu": (),
     "Cmo": (5,),
     "CoefficientOfVariation": (5,),
@@ -75,11 +83,15 @@ BUILT = {
     "Coppock": (4, 6, 5),
     "CorrelationTrendIndicator": (5,),
     "Counterattack": (),
+    "Crab": (),
+    "CupAndHandle": (),
     "CyberneticCycle": (8,),
+    "Cypher": (),
     "Decycler": (10,),
     "DecyclerOscillator": (5, 12),
     "Dema": (4,),
     "DemandIndex": (5,),
+    "DemarkPivots": (),
     "DerivativeOscillator": (5, 3, 2, 4),
     "DetrendedStdDev": (5,),
     "DisparityIndex": (5,),
@@ -88,9 +100,11 @@ BUILT = {
     "Donchian": (5,),
     "DonchianStop": (5,),
     "DoubleBollinger": (5, 1.0, 2.0),
+    "DoubleTopBottom": (),
     "DownsideGapThreeMethods": (),
     "Dpo": (6,),
     "DragonflyDoji": (),
+    "DumplingTop": (8,),
     "Dx": (5,),
     "DynamicMomentumIndex": (14,),
     "EaseOfMovement": (5,),
@@ -110,22 +124,36 @@ BUILT = {
     "Expectancy": (5,),
     "FallingThreeMethods": (),
     "Fama": (0.5, 0.05),
+    "FibArcs": (),
+    "FibChannel": (),
+    "FibConfluence": (),
+    "FibExtension": (),
+    "FibFan": (),
+    "FibProjection": (),
+    "FibRetracement": (),
+    "FibTimeZones": (),
+    "FibonacciPivots": (),
     "FisherRsi": (5,),
     "FisherTransform": (6,),
+    "FlagPennant": (),
     "ForceIndex": (5,),
     "FractalChaosBands": (2,),
     "Frama": (8,),
+    "FryPanBottom": (8,),
     "GainLossRatio": (5,),
     "GainToPainRatio": (5,),
     "GapSideBySideWhite": (),
     "Garch11": (1e-5, 0.1, 0.85),
+    "Gartley": (),
     "GeneralizedDema": (4, 0.7),
     "GeometricMa": (5,),
+    "GoldenPocket": (),
     "GravestoneDoji": (),
     "Hammer": (),
     "HangingMan": (),
     "Harami": (),
     "HaramiCross": (),
+    "HeadAndShoulders": (),
     "HiLoActivator": (5,),
     "HighWave": (),
     "HighpassFilter": (10,),
@@ -195,7 +223,9 @@ BUILT = {
     "Mom": (3,),
     "MorningDojiStar": (),
     "MorningEveningStar": (),
+    "MurreyMathLines": (5,),
     "Natr": (5,),
+    "NewPriceLines": (3,),
     "Nrtr": (2.0,),
     "Nvi": (),
     "Obv": (),
@@ -206,6 +236,7 @@ BUILT = {
     "PercentB": (5, 2.0),
     "PercentageTrailingStop": (5.0,),
     "PiercingDarkCloud": (),
+    "PivotReversal": (2, 3),
     "PlusDi": (5,),
     "PlusDm": (5,),
     "Pmo": (5, 3),
@@ -221,6 +252,7 @@ BUILT = {
     "RSquared": (5,),
     "RealizedVolatility": (5,),
     "RecoveryFactor": (),
+    "RectangleRange": (),
     "Reflex": (10,),
     "RegimeLabel": (4, 6),
     "RenkoTrailingStop": (0.5,),
@@ -246,6 +278,7 @@ BUILT = {
     "SeparatingLines": (),
     "SessionVwap": (-300,),
     "ShannonEntropy": (10, 4),
+    "Shark": (),
     "SharpeRatio": (5, 0.0),
     "ShootingStar": (),
     "ShortLine": (),
@@ -274,7 +307,9 @@ BUILT = {
     "Takuri": (),
     "TasukiGap": (),
     "Tema": (3,),
+    "ThreeDrives": (),
     "ThreeInside": (),
+    "ThreeLineBreak": (3,),
     "ThreeLineStrike": (),
     "ThreeOutside": (),
     "ThreeSoldiersOrCrows": (),
@@ -287,7 +322,9 @@ BUILT = {
     "TrendLabel": (5,),
     "TrendStrengthIndex": (5,),
     "Trendflex": (10,),
+    "Triangle": (),
     "Trima": (6,),
+    "TripleTopBottom": (),
     "Tristar": (),
     "Trix": (3,),
     "TrueRange": (),
@@ -322,12 +359,15 @@ BUILT = {
     "Vzo": (5,),
     "Wad": (),
     "WavePm": (4, 3),
+    "Wedge": (),
     "WilliamsR": (5,),
     "WinRate": (5,),
     "Wma": (5,),
+    "WoodiePivots": (),
     "YoyoExit": (5, 2.0),
     "ZScore": (5,),
     "ZeroLagMacd": (4, 8, 3),
+    "ZigZag": (0.05,),
     "Zlema": (6,),
 }
 
@@ -340,10 +380,26 @@ WARMUP_EXCEPTIONS = {
     # bars happens on bar 16, after the 2p + 1 = 5 bars of its first window.
     "FractalChaosBands": 16,
 }
+SWING_MEMBERS = (
+    "Abcd", "AutoFib", "Bat", "Butterfly", "Crab", "CupAndHandle", "Cypher", "DoubleTopBottom",
+    "FibArcs", "FibChannel", "FibConfluence", "FibExtension", "FibFan", "FibProjection",
+    "FibRetracement", "FibTimeZones", "FlagPennant", "Gartley", "GoldenPocket", "HeadAndShoulders",
+    "RectangleRange", "Shark", "ThreeDrives", "Triangle", "TripleTopBottom", "Wedge", "ZigZag",
+)
+
+# Names whose first value does not come on their declared warm-up, with the reason: the input
+# that brings it, or the reason alone where it depends on the data. Those are driven on at least
+# DATA_DEPENDENT_INPUTS inputs, and their first value must come no earlier than the warm-up.
+    **{name: "waits for moves of 5 % that confirm enough swing pivots" for name in SWING_MEMBERS},
+    "AndrewsPitchfork": "waits for three alternating fractal pivots",
+}
+DATA_DEPENDENT_INPUTS = 600
 
 # Names that may answer None after their first value on the driver's bars, with the reason
 # (a guard that answers nothing for a zero denominator, a pattern that is not always there).
-GAPS_ALLOWED = {}
+GAPS_ALLOWED = {
+    "ZigZag": "answers only on the bars that confirm a swing",
+}
 
 # Names whose value is +inf by definition in some windows, with the reason; the driver's closes
 # are all positive, so as returns they have gains and never a loss.
@@ -399,13 +455,23 @@ def answers_of(indicator, inputs):
     return [feed(indicator, bar, reference) for bar, reference in inputs]
 
 
+def driven_inputs(name, count):
+    """count, or enough inputs for a member whose first value waits on the data."""
+    data_dependent = isinstance(WARMUP_EXCEPTIONS.get(name), str)
+    return max(count, DATA_DEPENDENT_INPUTS) if data_dependent else count
+
+
 @pytest.mark.parametrize("name", sorted(BUILT))
 def test_first_value_on_declared_warmup_and_every_input_after(name):
     indicator = Indicator(name, BUILT[name])
     warmup = indicator.warmup_period
-    answers = answers_of(indicator, series(1, 3 * warmup + 40))
+    answers = answers_of(indicator, series(1, driven_inputs(name, 3 * warmup + 40)))
     first = next(i for i, a in enumerate(answers, 1) if a is not None)
-    assert first == WARMUP_EXCEPTIONS.get(name, warmup)
+    expected = WARMUP_EXCEPTIONS.get(name, warmup)
+    if isinstance(expected, str):
+        assert first >= warmup
+    else:
+        assert first == expected
     later = answers[first - 1 :]
     if name not in GAPS_ALLOWED:
         assert all(a is not None for a in later)
@@ -420,7 +486,7 @@ def test_outputs_name_every_component_and_update_answers_the_first(name):
     assert indicator.output_names == tuple(info["outputs"])
     multi = len(info["outputs"]) > 1
     assert indicator.outputs() == []
-    for bar, reference in series(6, 3 * indicator.warmup_period + 20):
+    for bar, reference in series(6, driven_inputs(name, 3 * indicator.warmup_period + 20)):
         answer = feed(indicator, bar, reference)
         outputs = indicator.outputs()
         if not multi:
@@ -447,7 +513,7 @@ def test_refused_inputs_change_nothing_and_instances_are_independent(name):
 @pytest.mark.parametrize("make_copy", [Indicator.copy, copy.copy, copy.deepcopy], ids=["copy", "copy.copy", "deepcopy"])
 def test_a_copy_continues_alone_from_the_same_state(name, make_copy):
     original = Indicator(name, BUILT[name])
-    inputs = series(7, 2 * original.warmup_period + 60)
+    inputs = series(7, driven_inputs(name, 2 * original.warmup_period + 60))
     half = len(inputs) // 2
     answers_of(original, inputs[:half])
     duplicate = make_copy(original)
