@@ -45,6 +45,7 @@ BUILT = {
     "ChoppinessIndex": (5,),
     "Cmo": (5,),
     "CommonSenseRatio": (5,),
+    "CompositeProfile": (6, 5, 0.7),
     "ConditionalValueAtRisk": (10, 0.9),
     "ConnorsRsi": (3, 2, 6),
     "Coppock": (4, 6, 5),
@@ -73,6 +74,7 @@ BUILT = {
     "GainToPainRatio": (5,),
     "GeneralizedDema": (4, 0.7),
     "GeometricMa": (5,),
+    "HighLowVolumeNodes": (6, 5),
     "HighpassFilter": (10,),
     "HilbertDominantCycle": (),
     "Hma": (9,),
@@ -80,6 +82,7 @@ BUILT = {
     "HtDcPhase": (),
     "HtPhasor": (),
     "HtTrendMode": (),
+    "InitialBalance": (3,),
     "InstantaneousTrendline": (10,),
     "InverseFisherTransform": (0.05,),
     "Jma": (7, 50, 2),
@@ -103,8 +106,10 @@ BUILT = {
     "MinusDi": (5,),
     "MinusDm": (5,),
     "Mom": (3,),
+    "NakedPoc": (4, 5),
     "Natr": (5,),
     "OmegaRatio": (5, 100.0),
+    "OpeningRange": (3,),
     "PainIndex": (5,),
     "PercentageTrailingStop": (5.0,),
     "PlusDi": (5,),
@@ -112,6 +117,7 @@ BUILT = {
     "Pmo": (5, 3),
     "Ppo": (3, 7),
     "PpoHistogram": (3, 7, 4),
+    "ProfileShape": (6, 5),
     "ProfitFactor": (5,),
     "Psar": (0.02, 0.02, 0.2),
     "Qqe": (5, 3, 4.236),
@@ -130,10 +136,13 @@ BUILT = {
     "Rwi": (5,),
     "SampleEntropy": (12, 2, 0.2),
     "SarExt": (0, 0.01, 0.02, 0.02, 0.2, 0.03, 0.03, 0.3),
+    "SessionHighLow": (0,),
+    "SessionRange": (0,),
     "ShannonEntropy": (10, 4),
     "SharpeRatio": (5, 0.0),
     "SineWave": (),
     "SineWeightedMa": (5,),
+    "SinglePrints": (6, 5),
     "Sma": (5,),
     "Smma": (5,),
     "SortinoRatio": (5, 100.0),
@@ -148,6 +157,7 @@ BUILT = {
     "TailRatio": (5,),
     "Tema": (3,),
     "Tii": (6, 4),
+    "TpoProfile": (6, 5),
     "TrendLabel": (5,),
     "TrendStrengthIndex": (5,),
     "Trendflex": (10,),
@@ -160,8 +170,11 @@ BUILT = {
     "UltimateOscillator": (3, 5, 7),
     "UniversalOscillator": (8,),
     "UpsidePotentialRatio": (5, 100.0),
+    "ValueArea": (6, 5, 0.7),
     "ValueAtRisk": (10, 0.95),
     "Vidya": (9, 5),
+    "VolumeProfile": (6, 5),
+    "VolumeWeightedSr": (5,),
     "Vortex": (5,),
     "WavePm": (4, 3),
     "WilliamsR": (5,),
@@ -236,7 +249,7 @@ def answers_of(indicator, inputs):
 def test_first_value_on_declared_warmup_and_every_input_after(name):
     indicator = Indicator(name, BUILT[name])
     warmup = indicator.warmup_period
-    answers = answers_of(indicator, series(1, 3 * warmup + 40))
+    answers = answers_of(indicator, series(1, max(3 * warmup, WARMUP_EXCEPTIONS.get(name, 0)) + 40))
     first = next(i for i, a in enumerate(answers, 1) if a is not None)
     assert first == WARMUP_EXCEPTIONS.get(name, warmup)
     later = answers[first - 1 :]
