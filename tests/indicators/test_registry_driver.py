@@ -35,14 +35,19 @@ BUILT = {
     "AroonOscillator": (5,),
     "Atr": (5,),
     "AutocorrelationPeriodogram": (8, 20),
+    "AverageDailyRange": (20, 0),
     "AverageDrawdown": (5,),
+    "AvgPrice": (),
     "BandpassFilter": (10, 0.3),
+    "BodySizePct": (),
     "BurkeRatio": (5,),
     "CalmarRatio": (5,),
     "Cci": (6,),
     "CenterOfGravity": (5,),
     "Cfo": (5,),
+    "ChaikinVolatility": (5, 3),
     "ChoppinessIndex": (5,),
+    "CloseVsOpen": (),
     "Cmo": (5,),
     "CommonSenseRatio": (5,),
     "CompositeProfile": (6, 5, 0.7),
@@ -72,8 +77,10 @@ BUILT = {
     "Frama": (8,),
     "GainLossRatio": (5,),
     "GainToPainRatio": (5,),
+    "GarmanKlassVolatility": (5, 252),
     "GeneralizedDema": (4, 0.7),
     "GeometricMa": (5,),
+    "HighLowRange": (),
     "HighLowVolumeNodes": (6, 5),
     "HighpassFilter": (10,),
     "HilbertDominantCycle": (),
@@ -102,7 +109,9 @@ BUILT = {
     "MaxDrawdown": (5,),
     "McGinleyDynamic": (5,),
     "MedianMa": (4,),
+    "MedianPrice": (),
     "MidPoint": (5,),
+    "MidPrice": (5,),
     "MinusDi": (5,),
     "MinusDm": (5,),
     "Mom": (3,),
@@ -110,7 +119,10 @@ BUILT = {
     "Natr": (5,),
     "OmegaRatio": (5, 100.0),
     "OpeningRange": (3,),
+    "OvernightGap": (0,),
+    "OvernightIntradayReturn": (0,),
     "PainIndex": (5,),
+    "ParkinsonVolatility": (5, 252),
     "PercentageTrailingStop": (5.0,),
     "PlusDi": (5,),
     "PlusDm": (5,),
@@ -130,14 +142,17 @@ BUILT = {
     "Rocp": (3,),
     "Rocr": (3,),
     "Rocr100": (3,),
+    "RogersSatchellVolatility": (5, 252),
     "RoofingFilter": (5, 20),
     "Rsi": (5,),
     "Rsx": (5,),
     "Rwi": (5,),
     "SampleEntropy": (12, 2, 0.2),
     "SarExt": (0, 0.01, 0.02, 0.02, 0.2, 0.03, 0.03, 0.3),
+    "SeasonalZScore": (0,),
     "SessionHighLow": (0,),
     "SessionRange": (0,),
+    "ShadowRatio": (),
     "ShannonEntropy": (10, 4),
     "SharpeRatio": (5, 0.0),
     "SineWave": (),
@@ -166,6 +181,8 @@ BUILT = {
     "TrueRange": (),
     "TsfOscillator": (5,),
     "Tsi": (6, 3),
+    "TurnOfMonth": (31, 0, 0),
+    "TypicalPrice": (),
     "UlcerIndex": (5,),
     "UltimateOscillator": (3, 5, 7),
     "UniversalOscillator": (8,),
@@ -173,23 +190,36 @@ BUILT = {
     "ValueArea": (6, 5, 0.7),
     "ValueAtRisk": (10, 0.95),
     "Vidya": (9, 5),
+    "VolatilityCone": (5, 4),
+    "VolatilityRatio": (5,),
     "VolumeProfile": (6, 5),
     "VolumeWeightedSr": (5,),
     "Vortex": (5,),
     "WavePm": (4, 3),
+    "WeightedClose": (),
     "WilliamsR": (5,),
     "WinRate": (5,),
     "Wma": (5,),
+    "YangZhangVolatility": (5, 252),
     "ZeroLagMacd": (4, 8, 3),
     "Zlema": (6,),
 }
 
 # Names whose first value does not come on their declared warm-up, with the reason.
-WARMUP_EXCEPTIONS = {}
+WARMUP_EXCEPTIONS = {
+    # The driver's bars come every 15 minutes from midnight: the second day begins on bar 97.
+    "AverageDailyRange": 97,  # its first finished day ends when the second begins
+    "OvernightGap": 97,  # the first gap opens the second day
+    "OvernightIntradayReturn": 97,  # likewise
+    "SeasonalZScore": 4,  # its third return in one hour: bars 2 to 4 fall in hour 0
+    "TurnOfMonth": 193,  # the second day's return is counted when the third begins
+}
 
 # Names that may answer None after their first value on the driver's bars, with the reason
 # (a guard that answers nothing for a zero denominator, a pattern that is not always there).
-GAPS_ALLOWED = {}
+GAPS_ALLOWED = {
+    "SeasonalZScore": "answers nothing for the first two returns of each hour of the day",
+}
 
 # Names whose value is +inf by definition in some windows, with the reason; the driver's closes
 # are all positive, so as returns they have gains and never a loss.
