@@ -14,7 +14,7 @@ class MidPrice {
 
     std::optional<double> step(const Candle& bar) {
         extremes_.update(bar.high, bar.low);
-        if (seen_ < n_ && ++seen_ < n_) return std::nullopt;
+        if (!extremes_.full()) return std::nullopt;
         return midpoint(extremes_.highest(), extremes_.lowest());
     }
     std::size_t warmup() const { return n_; }
@@ -22,7 +22,6 @@ class MidPrice {
   private:
     HighLowWindow extremes_;
     std::size_t n_;
-    std::size_t seen_ = 0;
 };
 
 }  // namespace

@@ -94,7 +94,7 @@ class ProfileRange {
 
     std::optional<std::array<double, 2>> step(const Candle& bar) {
         extremes_.update(bar.high, bar.low);
-        if (seen_ < n_ && ++seen_ < n_) return std::nullopt;
+        if (!extremes_.full()) return std::nullopt;
         return std::array{extremes_.lowest(), extremes_.highest()};
     }
     std::size_t warmup() const { return n_; }
@@ -102,7 +102,6 @@ class ProfileRange {
   private:
     HighLowWindow extremes_;
     std::size_t n_;
-    std::size_t seen_ = 0;
 };
 
 }  // namespace zentak::core::profiles
