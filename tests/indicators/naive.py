@@ -15,6 +15,22 @@ def run(name, params, values):
     return [indicator.update(x) for x in values]
 
 
+def run_bars(name, params, bars):
+    """Per bar (open, high, low, close, volume, timestamp): None, or the tuple of the answer's
+    components, a one-tuple for a single output; update answers the first component."""
+    indicator = Indicator(name, params)
+    out = []
+    for bar in bars:
+        answer = indicator.update_bar(*bar)
+        if answer is None:
+            out.append(None)
+            continue
+        outputs = indicator.outputs()
+        assert not outputs or outputs[0][1] == answer
+        out.append(tuple(v for _, v in outputs) if outputs else (answer,))
+    return out
+
+
 def windows(values, n):
     """Each input's window of the last n values, oldest first; None until n were seen."""
     window = deque(maxlen=n)

@@ -20,26 +20,12 @@ import pytest
 from _zentak_core import Indicator
 
 from naive import MAX_PERIOD, TOO_LONG, refusal, windows
+from naive import run_bars as run
 from walks import random_bars
 
 DAY_MS = 86_400_000
 HOUR_MS = 3_600_000
 NOV_14_2023 = 1_699_920_000_000
-
-
-def run(name, params, bars):
-    """Per bar: None, or the tuple of components (a one-tuple for a single output)."""
-    indicator = Indicator(name, params)
-    out = []
-    for b in bars:
-        answer = indicator.update_bar(*b)
-        if answer is None:
-            out.append(None)
-            continue
-        outputs = indicator.outputs()
-        assert not outputs or outputs[0][1] == answer
-        out.append(tuple(v for _, v in outputs) if outputs else (answer,))
-    return out
 
 
 def single(values):

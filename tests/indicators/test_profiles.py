@@ -10,32 +10,17 @@ keeps running sums, and compare with a relative tolerance.
 
 import math
 import random
-from collections import deque
 
 import pytest
 
 from _zentak_core import Indicator
 
-from naive import MAX_PERIOD, TOO_LONG, refusal
+from naive import MAX_PERIOD, TOO_LONG, refusal, windows
+from naive import run_bars as run
 from walks import random_bars
 
 DAY_MS = 86_400_000
 HOUR_MS = 3_600_000
-
-
-def run(name, params, bars):
-    """Per bar: None, or the tuple of components (a one-tuple for a single output)."""
-    indicator = Indicator(name, params)
-    out = []
-    for b in bars:
-        answer = indicator.update_bar(*b)
-        if answer is None:
-            out.append(None)
-            continue
-        outputs = indicator.outputs()
-        assert not outputs or outputs[0][1] == answer
-        out.append(tuple(v for _, v in outputs) if outputs else (answer,))
-    return out
 
 
 def grid_bars(seed, count):
@@ -58,13 +43,6 @@ BAR_SETS = {"walk": random_bars(31, 160), "grid": grid_bars(32, 160)}
 
 
 # ---- naive profiles ---------------------------------------------------------------------------
-
-
-def windows(bars, n):
-    window = deque(maxlen=n)
-    for b in bars:
-        window.append(b)
-        yield list(window) if len(window) == n else None
 
 
 class Grid:

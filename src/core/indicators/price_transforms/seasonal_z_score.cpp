@@ -2,7 +2,9 @@
 // deviation of the earlier returns of the same hour of the day.
 #include <array>
 #include <cmath>
+#include <utility>
 
+#include "core/indicators/price_transforms/day_returns.hpp"
 #include "core/indicators/price_transforms/price_transforms.hpp"
 #include "core/primitives/session_clock.hpp"
 
@@ -14,11 +16,9 @@ class SeasonalZScore {
     explicit SeasonalZScore(std::int32_t offset_minutes) : clock_(offset_minutes) {}
 
     std::optional<double> step(const Candle& bar) {
-        const bool first = !previous_close_;
-        const double previous_close = first ? 0.0 : *previous_close_;
-        previous_close_ = bar.close;
-        if (first) return std::nullopt;
-        const double r = previous_close == 0.0 ? 0.0 : bar.close / previous_close - 1.0;
+        const auto previous_close = std::exchange(previous_close_, bar.close);
+        if (!previous_close) return std::nullopt;
+        const double r = change(*previous_close, bar.close);
         Hour& hour = hours_[std::size_t(clock_.hour(bar.timestamp))];
         std::optional<double> z;
         if (hour.count >= 2) {

@@ -1,6 +1,7 @@
 // Turn of the month: the mean daily close-to-close return of the days that
 // fall among the first F or the last Z days of their month, over every such
 // day seen.
+#include "core/indicators/price_transforms/day_returns.hpp"
 #include "core/indicators/price_transforms/price_transforms.hpp"
 #include "core/primitives/session_clock.hpp"
 
@@ -26,7 +27,7 @@ class TurnOfMonth {
     // lies at the turn of its month; its close becomes the next reference.
     void finish_day(std::int64_t day) {
         if (reference_close_ && turn_of_month(day)) {
-            total_ += *reference_close_ == 0.0 ? 0.0 : day_close_ / *reference_close_ - 1.0;
+            total_ += change(*reference_close_, day_close_);
             ++count_;
         }
         reference_close_ = day_close_;

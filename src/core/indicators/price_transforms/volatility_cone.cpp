@@ -2,6 +2,7 @@
 // among its own last L values: their minimum, median and maximum, and the
 // percentage of them at or below it.
 #include <cmath>
+#include <utility>
 
 #include "core/indicators/price_transforms/price_transforms.hpp"
 #include "core/indicators/price_transforms/sample_variance.hpp"
@@ -38,10 +39,10 @@ class VolatilityCone {
         // A close that has no logarithm changes nothing and repeats the last
         // answer.
         if (!(bar.close > 0.0)) return last_;
-        const bool first = !previous_close_;
-        const double previous_close = first ? 0.0 : *previous_close_;
-        previous_close_ = bar.close;
-        if (first || !returns_.update(std::log(bar.close / previous_close))) return std::nullopt;
+        const auto previous_close = std::exchange(previous_close_, bar.close);
+        if (!previous_close || !returns_.update(std::log(bar.close / *previous_close))) {
+            return std::nullopt;
+        }
         const double deviation = std::sqrt(returns_.value());
         deviations_.update(deviation);
         if (!deviations_.full()) return std::nullopt;

@@ -1,5 +1,7 @@
 // Volatility ratio: each bar's true range against the exponential average of
 // the true ranges before it.
+#include <utility>
+
 #include "core/indicators/price_transforms/price_transforms.hpp"
 #include "core/primitives/period.hpp"
 #include "core/primitives/smoothers.hpp"
@@ -23,11 +25,9 @@ class VolatilityRatio {
     explicit VolatilityRatio(std::size_t n) : average_(n) {}
 
     std::optional<double> step(const Candle& bar) {
-        const bool first = !previous_close_;
-        const double previous_close = first ? 0.0 : *previous_close_;
-        previous_close_ = bar.close;
-        if (first) return std::nullopt;
-        const double tr = true_range(bar, previous_close);
+        const auto previous_close = std::exchange(previous_close_, bar.close);
+        if (!previous_close) return std::nullopt;
+        const double tr = true_range(bar, *previous_close);
         // The ratio is taken against the average before this bar joins it.
         const bool ready = average_.seeded();
         const double before = average_.value();

@@ -1,5 +1,7 @@
 // Yang-Zhang volatility: the overnight and open-to-close variances of the
 // last n bars blended with their Rogers-Satchell variance, annualised.
+#include <utility>
+
 #include "core/indicators/price_transforms/price_transforms.hpp"
 #include "core/indicators/price_transforms/range_estimator.hpp"
 #include "core/indicators/price_transforms/sample_variance.hpp"
@@ -19,11 +21,9 @@ class YangZhangVolatility {
           root_a_(std::sqrt(double(periods_per_year))) {}
 
     std::optional<double> step(const Candle& bar) {
-        const bool first = !previous_close_;
-        const double previous_close = first ? 0.0 : *previous_close_;
-        previous_close_ = bar.close;
-        if (first) return std::nullopt;
-        overnight_.update(std::log(bar.open / previous_close));
+        const auto previous_close = std::exchange(previous_close_, bar.close);
+        if (!previous_close) return std::nullopt;
+        overnight_.update(std::log(bar.open / *previous_close));
         open_to_close_.update(std::log(bar.close / bar.open));
         rogers_satchell_.push(rogers_satchell_term(bar));
         if (!rogers_satchell_.full()) return std::nullopt;

@@ -78,7 +78,8 @@ class VolumeHistogram {
     std::vector<double> values_;
 };
 
-// Time at price: every bar counts once in each bin its range covers. Counts
+// Time at price: every bar counts once in each bin its range covers (on a
+// flat grid, bin 0). Counts
 // are whole numbers, so they are kept as differences (+1 where a bar's bins
 // start, −1 after they end) and summed once: O(bars + B), exact.
 class TpoHistogram {
