@@ -82,6 +82,20 @@ FAMILIES = {
         "ValueAtRisk": (252, 0.95), "ConditionalValueAtRisk": (252, 0.95), "TailRatio": (252,),
         "MaxDrawdown": (252,), "UlcerIndex": (14,), "RecoveryFactor": (),
     },
+    "Market and volume profiles": {
+        "VolumeProfile": (50, 24), "TpoProfile": (50, 24), "ValueArea": (50, 24, 0.7),
+        "CompositeProfile": (50, 24, 0.7), "HighLowVolumeNodes": (50, 24), "ProfileShape": (50, 24),
+        "SinglePrints": (50, 24), "NakedPoc": (50, 24), "VolumeWeightedSr": (20,), "InitialBalance": (30,),
+        "OpeningRange": (30,), "SessionHighLow": (0,), "SessionRange": (0,),
+    },
+    "Price transforms and range volatility": {
+        "AvgPrice": (), "MedianPrice": (), "TypicalPrice": (), "WeightedClose": (), "MidPrice": (14,),
+        "HighLowRange": (), "CloseVsOpen": (), "BodySizePct": (), "ShadowRatio": (),
+        "GarmanKlassVolatility": (20, 252), "ParkinsonVolatility": (20, 252), "RogersSatchellVolatility": (20, 252),
+        "YangZhangVolatility": (20, 252), "ChaikinVolatility": (10, 10), "VolatilityRatio": (14,),
+        "VolatilityCone": (20, 252), "AverageDailyRange": (14, 0), "OvernightGap": (0,),
+        "OvernightIntradayReturn": (0,), "TurnOfMonth": (1, 2, 0), "SeasonalZScore": (0,),
+    },
     "Entropy, complexity and regime": {
         "SampleEntropy": (50, 2, 0.2), "ShannonEntropy": (50, 10), "TrendLabel": (20,),
         "RegimeLabel": (20, 100), "PercentageTrailingStop": (5.0,), "RenkoTrailingStop": (0.5,),
@@ -151,6 +165,7 @@ class TalibPair:
 
 
 HL, HLC, HLCV = ("high", "low"), ("high", "low", "close"), ("high", "low", "close", "volume")
+HL, HLC, OHLC = ("high", "low"), ("high", "low", "close"), ("open", "high", "low", "close")
 
 TALIB_PAIRS = [
     TalibPair("Sma", (14,), "SMA", {"timeperiod": 14}),
@@ -228,6 +243,11 @@ TALIB_PAIRS = [
         ("Donchian", (20,), "MIDPRICE", {"timeperiod": 20}, HL, {"middle": 0}),
         ("AccelerationBands", (20, 4.0), "ACCBANDS", {"timeperiod": 20}, HLC,
          {"upper": 0, "middle": 1, "lower": 2}),
+        ("AvgPrice", (), "AVGPRICE", {}, OHLC, None),
+        ("MedianPrice", (), "MEDPRICE", {}, HL, None),
+        ("TypicalPrice", (), "TYPPRICE", {}, HLC, None),
+        ("WeightedClose", (), "WCLPRICE", {}, HLC, None),
+        ("MidPrice", (14,), "MIDPRICE", {"timeperiod": 14}, HL, None),
     ]
 ]
 
@@ -349,6 +369,9 @@ TALIB_DIFFERENCES = {
     "Mfi": "Same definition and running sums; the last bits differ. Where a window holds flows one way only, "
            "ours settles the other sum exactly and answers 100 or 0, where TA-Lib's running sum can leave a "
            "residue (a value like 1.8e-13 instead of 0): the relative figure is large only there.",
+    "AvgPrice": "Same definition; ours adds open, high, low and close in that order and multiplies by 0.25, "
+                "a sum in another order rounds differently, so about a third of the values differ in the "
+                "last bit.",
 }
 
 

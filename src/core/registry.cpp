@@ -12,6 +12,8 @@
 #include "core/indicators/cycles/cycles.hpp"
 #include "core/indicators/momentum/momentum.hpp"
 #include "core/indicators/moving_averages/moving_averages.hpp"
+#include "core/indicators/price_transforms/price_transforms.hpp"
+#include "core/indicators/profiles/profiles.hpp"
 #include "core/indicators/range_trend/range_trend.hpp"
 #include "core/indicators/reference/reference.hpp"
 #include "core/indicators/regime/regime.hpp"

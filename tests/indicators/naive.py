@@ -20,20 +20,18 @@ def run(name, params, values):
 
 
 def run_bars(name, params, bars):
-    """Per bar: None, or the tuple of components (outputs() of a multi-output member)."""
+    """Per bar (open, high, low, close, volume, timestamp): None, or the tuple of the answer's
+    components, a one-tuple for a single output; update answers the first component."""
     indicator = Indicator(name, params)
     out = []
-    for b in bars:
-        answer = indicator.update_bar(*b)
+    for bar in bars:
+        answer = indicator.update_bar(*bar)
         if answer is None:
             out.append(None)
             continue
         outputs = indicator.outputs()
-        if outputs:
-            assert answer == outputs[0][1]  # update answers the first component
-            out.append(tuple(v for _, v in outputs))
-        else:
-            out.append((answer,))
+        assert not outputs or outputs[0][1] == answer  # update answers the first component
+        out.append(tuple(v for _, v in outputs) if outputs else (answer,))
     return out
 
 

@@ -48,12 +48,15 @@ BUILT = {
     "AutoFib": (),
     "Autocorrelation": (10, 3),
     "AutocorrelationPeriodogram": (8, 20),
+    "AverageDailyRange": (20, 0),
     "AverageDrawdown": (5,),
+    "AvgPrice": (),
     "BandpassFilter": (10, 0.3),
     "Bat": (),
     "BeltHold": (),
     "BetterVolume": (5,),
     "BipowerVariation": (5,),
+    "BodySizePct": (),
     "BollingerBands": (5, 2.0),
     "BollingerBandwidth": (5, 2.0),
     "BomarBands": (6, 0.9),
@@ -69,14 +72,17 @@ BUILT = {
     "Cfo": (5,),
     "ChaikinMoneyFlow": (5,),
     "ChaikinOscillator": (3, 10),
+    "ChaikinVolatility": (5, 3),
     "ChandeKrollStop": (5, 1.5, 3),
     "ChandelierExit": (5, 3.0),
     "ChoppinessIndex": (5,),
     "ClassicPivots": (),
+    "CloseVsOpen": (),
     "ClosingMarubozu": (),
     "Cmo": (5,),
     "CoefficientOfVariation": (5,),
     "CommonSenseRatio": (5,),
+    "CompositeProfile": (6, 5, 0.7),
     "ConcealingBabySwallow": (),
     "ConditionalValueAtRisk": (10, 0.9),
     "ConnorsRsi": (3, 2, 6),
@@ -144,6 +150,7 @@ BUILT = {
     "GainToPainRatio": (5,),
     "GapSideBySideWhite": (),
     "Garch11": (1e-5, 0.1, 0.85),
+    "GarmanKlassVolatility": (5, 252),
     "Gartley": (),
     "GeneralizedDema": (4, 0.7),
     "GeometricMa": (5,),
@@ -155,6 +162,8 @@ BUILT = {
     "HaramiCross": (),
     "HeadAndShoulders": (),
     "HiLoActivator": (5,),
+    "HighLowRange": (),
+    "HighLowVolumeNodes": (6, 5),
     "HighWave": (),
     "HighpassFilter": (10,),
     "Hikkake": (),
@@ -171,6 +180,7 @@ BUILT = {
     "HurstExponent": (16, 4),
     "IdenticalThreeCrows": (),
     "InNeck": (),
+    "InitialBalance": (3,),
     "InstantaneousTrendline": (10,),
     "IntradayIntensity": (),
     "InverseFisherTransform": (0.05,),
@@ -215,8 +225,10 @@ BUILT = {
     "MedianAbsoluteDeviation": (6,),
     "MedianChannel": (6, 2.0),
     "MedianMa": (4,),
+    "MedianPrice": (),
     "Mfi": (5,),
     "MidPoint": (5,),
+    "MidPrice": (5,),
     "MinusDi": (5,),
     "MinusDm": (5,),
     "ModifiedMaStop": (5,),
@@ -224,6 +236,7 @@ BUILT = {
     "MorningDojiStar": (),
     "MorningEveningStar": (),
     "MurreyMathLines": (5,),
+    "NakedPoc": (4, 5),
     "Natr": (5,),
     "NewPriceLines": (3,),
     "Nrtr": (2.0,),
@@ -232,7 +245,11 @@ BUILT = {
     "OmegaRatio": (5, 100.0),
     "OnNeck": (),
     "OpeningMarubozu": (),
+    "OpeningRange": (3,),
+    "OvernightGap": (0,),
+    "OvernightIntradayReturn": (0,),
     "PainIndex": (5,),
+    "ParkinsonVolatility": (5, 252),
     "PercentB": (5, 2.0),
     "PercentageTrailingStop": (5.0,),
     "PiercingDarkCloud": (),
@@ -243,6 +260,7 @@ BUILT = {
     "PolarizedFractalEfficiency": (5, 3),
     "Ppo": (3, 7),
     "PpoHistogram": (3, 7, 4),
+    "ProfileShape": (6, 5),
     "ProfitFactor": (5,),
     "ProjectionBands": (5,),
     "Psar": (0.02, 0.02, 0.2),
@@ -263,6 +281,7 @@ BUILT = {
     "Rocp": (3,),
     "Rocr": (3,),
     "Rocr100": (3,),
+    "RogersSatchellVolatility": (5, 252),
     "RollingIqr": (6,),
     "RollingMinMaxScaler": (5,),
     "RollingPercentileRank": (5,),
@@ -275,8 +294,12 @@ BUILT = {
     "Rwi": (5,),
     "SampleEntropy": (12, 2, 0.2),
     "SarExt": (0, 0.01, 0.02, 0.02, 0.2, 0.03, 0.03, 0.3),
+    "SeasonalZScore": (0,),
     "SeparatingLines": (),
+    "SessionHighLow": (0,),
+    "SessionRange": (0,),
     "SessionVwap": (-300,),
+    "ShadowRatio": (),
     "ShannonEntropy": (10, 4),
     "Shark": (),
     "SharpeRatio": (5, 0.0),
@@ -284,6 +307,7 @@ BUILT = {
     "ShortLine": (),
     "SineWave": (),
     "SineWeightedMa": (5,),
+    "SinglePrints": (6, 5),
     "Skewness": (5,),
     "Sma": (5,),
     "Smma": (5,),
@@ -318,6 +342,7 @@ BUILT = {
     "Tii": (6, 4),
     "TimeBasedStop": (4,),
     "TowerTopBottom": (),
+    "TpoProfile": (6, 5),
     "TradeVolumeIndex": (0.5,),
     "TrendLabel": (5,),
     "TrendStrengthIndex": (5,),
@@ -333,9 +358,11 @@ BUILT = {
     "Tsi": (6, 3),
     "Tsv": (5,),
     "TtmSqueeze": (5, 2.0, 1.5),
+    "TurnOfMonth": (31, 0, 0),
     "Tweezer": (),
     "TwiggsMoneyFlow": (5,),
     "TwoCrows": (),
+    "TypicalPrice": (),
     "UlcerIndex": (5,),
     "UltimateOscillator": (3, 5, 7),
     "UniqueThreeRiver": (),
@@ -343,15 +370,20 @@ BUILT = {
     "UpsideGapThreeMethods": (),
     "UpsideGapTwoCrows": (),
     "UpsidePotentialRatio": (5, 100.0),
+    "ValueArea": (6, 5, 0.7),
     "ValueAtRisk": (10, 0.95),
     "Variance": (5,),
     "VerticalHorizontalFilter": (5,),
     "Vidya": (9, 5),
+    "VolatilityCone": (5, 4),
     "VolatilityOfVolatility": (4, 3),
+    "VolatilityRatio": (5,),
     "VoltyStop": (5, 2.0),
     "VolumeOscillator": (3, 7),
     "VolumePriceTrend": (),
+    "VolumeProfile": (6, 5),
     "VolumeRsi": (5,),
+    "VolumeWeightedSr": (5,),
     "Vortex": (5,),
     "Vwap": (),
     "VwapStdDevBands": (2.0,),
@@ -360,10 +392,12 @@ BUILT = {
     "Wad": (),
     "WavePm": (4, 3),
     "Wedge": (),
+    "WeightedClose": (),
     "WilliamsR": (5,),
     "WinRate": (5,),
     "Wma": (5,),
     "WoodiePivots": (),
+    "YangZhangVolatility": (5, 252),
     "YoyoExit": (5, 2.0),
     "ZScore": (5,),
     "ZeroLagMacd": (4, 8, 3),
@@ -394,11 +428,19 @@ SWING_MEMBERS = (
     "AndrewsPitchfork": "waits for three alternating fractal pivots",
 }
 DATA_DEPENDENT_INPUTS = 600
+    # The driver's bars come every 15 minutes from midnight: the second day begins on bar 97.
+    "AverageDailyRange": 97,  # its first finished day ends when the second begins
+    "OvernightGap": 97,  # the first gap opens the second day
+    "OvernightIntradayReturn": 97,  # likewise
+    "SeasonalZScore": 4,  # its third return in one hour: bars 2 to 4 fall in hour 0
+    "TurnOfMonth": 193,  # the second day's return is counted when the third begins
+}
 
 # Names that may answer None after their first value on the driver's bars, with the reason
 # (a guard that answers nothing for a zero denominator, a pattern that is not always there).
 GAPS_ALLOWED = {
     "ZigZag": "answers only on the bars that confirm a swing",
+    "SeasonalZScore": "answers nothing for the first two returns of each hour of the day",
 }
 
 # Names whose value is +inf by definition in some windows, with the reason; the driver's closes
@@ -466,6 +508,7 @@ def test_first_value_on_declared_warmup_and_every_input_after(name):
     indicator = Indicator(name, BUILT[name])
     warmup = indicator.warmup_period
     answers = answers_of(indicator, series(1, driven_inputs(name, 3 * warmup + 40)))
+    answers = answers_of(indicator, series(1, max(3 * warmup, WARMUP_EXCEPTIONS.get(name, 0)) + 40))
     first = next(i for i, a in enumerate(answers, 1) if a is not None)
     expected = WARMUP_EXCEPTIONS.get(name, warmup)
     if isinstance(expected, str):
