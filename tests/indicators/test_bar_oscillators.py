@@ -19,8 +19,8 @@ import pytest
 
 from _zentak_core import Indicator
 
-from naive import (MAX_PERIOD as MAX, SWINGS, TOO_LONG, assert_components_close, fma, refusal, run_bars,
-                   running_sum, true_ranges)
+from naive import (MAX_PERIOD as MAX, SWINGS, TOO_LONG, assert_components_close, ema, fma, refusal, run_bars,
+                   running_sum, seeded, true_ranges)
 from walks import flat, random_bars
 
 def grid_bars(seed, count):
@@ -89,29 +89,6 @@ def sma(values, n, every=None):
             since = 0
         out.append(s / n if len(window) == n else None)
     return out
-
-
-def seeded(values, n, move):
-    """The mean of the first n values (summed in arrival order), then move(x, value); None
-    values are skipped."""
-    out, seed, count, value = [], 0.0, 0, None
-    for x in values:
-        if x is None:
-            out.append(None)
-        elif value is None:
-            seed += x
-            count += 1
-            value = seed / n if count == n else None
-            out.append(value)
-        else:
-            value = move(x, value)
-            out.append(value)
-    return out
-
-
-def ema(values, n):
-    alpha = 2 / (n + 1)
-    return seeded(values, n, lambda x, e: fma(alpha, x, (1 - alpha) * e))
 
 
 def smma(values, p):
