@@ -146,6 +146,14 @@ FAMILIES = {
         "AndrewsPitchfork": (5,), "PivotReversal": (4, 2), "DumplingTop": (20,), "ThreeLineBreak": (3,),
         "NewPriceLines": (8,),
     },
+    "Bar oscillators and smoothed candles": {
+        "AwesomeOscillator": (5, 34), "AwesomeOscillatorHistogram": (5, 34, 1), "AcceleratorOscillator": (5, 34, 5),
+        "BalanceOfPower": (), "Qstick": (8,), "IntradayMomentumIndex": (14,), "Rvi": (10,), "Smi": (13, 25, 2),
+        "StochasticCci": (14,), "KasePermissionStochastic": (9, 3), "ProjectionOscillator": (14,), "Pgo": (14,),
+        "Inertia": (10, 14), "ElderRay": (13,), "TtmTrend": (6,), "HeikinAshiOscillator": (9,),
+        "Alligator": (13, 8, 5), "GatorOscillator": (13, 8, 5), "WaveTrend": (10, 21, 4),
+        "VolumeWeightedMacd": (12, 26, 9), "HeikinAshi": (), "SmoothedHeikinAshi": (10,),
+    },
 }
 
 
@@ -248,6 +256,7 @@ TALIB_PAIRS = [
         ("TypicalPrice", (), "TYPPRICE", {}, HLC, None),
         ("WeightedClose", (), "WCLPRICE", {}, HLC, None),
         ("MidPrice", (14,), "MIDPRICE", {"timeperiod": 14}, HL, None),
+        ("BalanceOfPower", (), "BOP", {}, OHLC, None),
     ]
 ]
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/indicators/bands/bands.hpp"
+#include "core/indicators/bar_oscillators/bar_oscillators.hpp"
 #include "core/indicators/candlesticks/candlesticks.hpp"
 #include "core/indicators/chart_patterns/chart_patterns.hpp"
 #include "core/indicators/cycles/cycles.hpp"

@@ -1,6 +1,6 @@
 """Building blocks of the naive references in the family tests: a member fed a series or bars,
 the windows of a series, sums and quantiles in a fixed order, an exactly rounded fused
-multiply-add, and the true range with its Wilder average."""
+multiply-add, the seeded exponential average, and the true range with its Wilder average."""
 
 import math
 from collections import deque
@@ -80,6 +80,32 @@ def quantile(sorted_values, q):
 def fma(a, b, c):
     """a·b + c rounded once, as a fused multiply-add rounds it."""
     return float(Fraction(a) * Fraction(b) + Fraction(c))
+
+
+def seeded(values, n, move):
+    """A smoother seeded with the mean of its first n inputs (summed in arrival order), then
+    moved by move(x, value); None values are skipped and answered with None."""
+    out, seed, value = [], 0.0, None
+    count = 0
+    for x in values:
+        if x is None:
+            out.append(None)
+        elif value is None:
+            seed += x
+            count += 1
+            value = seed / n if count == n else None
+            out.append(value)
+        else:
+            value = move(x, value)
+            out.append(value)
+    return out
+
+
+def ema(values, n):
+    """The exponential average seeded with the mean of the first n values; its fused step is
+    rounded once, exactly."""
+    alpha = 2 / (n + 1)
+    return seeded(values, n, lambda x, e: fma(alpha, x, (1 - alpha) * e))
 
 
 # Large values between small ones: a plain running sum over a short window of them leaves a

@@ -25,6 +25,7 @@ BUILT = {
     "AbandonedBaby": (),
     "Abcd": (),
     "AccelerationBands": (5, 2.0),
+    "AcceleratorOscillator": (3, 7, 3),
     "AdOscillator": (),
     "AdaptiveCci": (14,),
     "AdaptiveCycle": (),
@@ -34,6 +35,7 @@ BUILT = {
     "AdvanceBlock": (),
     "Adx": (5,),
     "Adxr": (4,),
+    "Alligator": (5, 4, 3),
     "Alma": (9, 0.85, 6),
     "AnchoredRsi": (),
     "AnchoredVwap": (),
@@ -51,6 +53,9 @@ BUILT = {
     "AverageDailyRange": (20, 0),
     "AverageDrawdown": (5,),
     "AvgPrice": (),
+    "AwesomeOscillator": (3, 7),
+    "AwesomeOscillatorHistogram": (3, 7, 2),
+    "BalanceOfPower": (),
     "BandpassFilter": (10, 0.3),
     "Bat": (),
     "BeltHold": (),
@@ -117,6 +122,7 @@ BUILT = {
     "EhlersStochastic": (10,),
     "Ehma": (9,),
     "ElderImpulse": (5, 3, 7, 4),
+    "ElderRay": (5,),
     "ElderSafeZone": (5, 2.0),
     "Ema": (5,),
     "EmpiricalModeDecomposition": (10, 0.5),
@@ -152,6 +158,7 @@ BUILT = {
     "Garch11": (1e-5, 0.1, 0.85),
     "GarmanKlassVolatility": (5, 252),
     "Gartley": (),
+    "GatorOscillator": (5, 4, 3),
     "GeneralizedDema": (4, 0.7),
     "GeometricMa": (5,),
     "GoldenPocket": (),
@@ -161,6 +168,8 @@ BUILT = {
     "Harami": (),
     "HaramiCross": (),
     "HeadAndShoulders": (),
+    "HeikinAshi": (),
+    "HeikinAshiOscillator": (5,),
     "HiLoActivator": (5,),
     "HighLowRange": (),
     "HighLowVolumeNodes": (6, 5),
@@ -180,9 +189,11 @@ BUILT = {
     "HurstExponent": (16, 4),
     "IdenticalThreeCrows": (),
     "InNeck": (),
+    "Inertia": (4, 5),
     "InitialBalance": (3,),
     "InstantaneousTrendline": (10,),
     "IntradayIntensity": (),
+    "IntradayMomentumIndex": (5,),
     "InverseFisherTransform": (0.05,),
     "InvertedHammer": (),
     "JarqueBera": (6,),
@@ -191,6 +202,7 @@ BUILT = {
     "KRatio": (5,),
     "Kama": (5, 2, 30),
     "KaseDevStop": (5, 2.0),
+    "KasePermissionStochastic": (5, 3),
     "KellyCriterion": (5,),
     "Keltner": (4, 6, 2.0),
     "Kicking": (),
@@ -252,6 +264,7 @@ BUILT = {
     "ParkinsonVolatility": (5, 252),
     "PercentB": (5, 2.0),
     "PercentageTrailingStop": (5.0,),
+    "Pgo": (5,),
     "PiercingDarkCloud": (),
     "PivotReversal": (2, 3),
     "PlusDi": (5,),
@@ -263,9 +276,11 @@ BUILT = {
     "ProfileShape": (6, 5),
     "ProfitFactor": (5,),
     "ProjectionBands": (5,),
+    "ProjectionOscillator": (5,),
     "Psar": (0.02, 0.02, 0.2),
     "Pvi": (),
     "Qqe": (5, 3, 4.236),
+    "Qstick": (5,),
     "QuartileBands": (6,),
     "RSquared": (5,),
     "RealizedVolatility": (5,),
@@ -290,6 +305,7 @@ BUILT = {
     "RoofingFilter": (5, 20),
     "Rsi": (5,),
     "Rsx": (5,),
+    "Rvi": (5,),
     "RviVolatility": (4,),
     "Rwi": (5,),
     "SampleEntropy": (12, 2, 0.2),
@@ -310,7 +326,9 @@ BUILT = {
     "SinglePrints": (6, 5),
     "Skewness": (5,),
     "Sma": (5,),
+    "Smi": (5, 3, 3),
     "Smma": (5,),
+    "SmoothedHeikinAshi": (5,),
     "SortinoRatio": (5, 100.0),
     "SpinningTop": (),
     "StalledPattern": (),
@@ -324,6 +342,7 @@ BUILT = {
     "StickSandwich": (),
     "StochRsi": (5, 4),
     "Stochastic": (5, 3),
+    "StochasticCci": (5,),
     "SuperSmoother": (6,),
     "SuperTrend": (5, 3.0),
     "T3": (3, 0.7),
@@ -358,6 +377,7 @@ BUILT = {
     "Tsi": (6, 3),
     "Tsv": (5,),
     "TtmSqueeze": (5, 2.0, 1.5),
+    "TtmTrend": (5,),
     "TurnOfMonth": (31, 0, 0),
     "Tweezer": (),
     "TwiggsMoneyFlow": (5,),
@@ -383,6 +403,7 @@ BUILT = {
     "VolumePriceTrend": (),
     "VolumeProfile": (6, 5),
     "VolumeRsi": (5,),
+    "VolumeWeightedMacd": (3, 7, 4),
     "VolumeWeightedSr": (5,),
     "Vortex": (5,),
     "Vwap": (),
@@ -391,6 +412,7 @@ BUILT = {
     "Vzo": (5,),
     "Wad": (),
     "WavePm": (4, 3),
+    "WaveTrend": (4, 5, 3),
     "Wedge": (),
     "WeightedClose": (),
     "WilliamsR": (5,),
@@ -416,14 +438,14 @@ SWING_MEMBERS = (
 # that brings it, or the reason alone where it depends on the data. Those are driven on at least
 # DATA_DEPENDENT_INPUTS inputs, and their first value must come no earlier than the warm-up.
 WARMUP_EXCEPTIONS = {
-    **{name: "waits for moves of 5 % that confirm enough swing pivots" for name in SWING_MEMBERS},
-    "AndrewsPitchfork": "waits for three alternating fractal pivots",
     # Bars 1 to 5 only fill the window of the ranges the current range is weighed against.
     "LongLine": 6,
     "ShortLine": 6,
     # Answers once both a fractal high and a fractal low have been seen, which on the driver's
     # bars happens on bar 16, after the 2p + 1 = 5 bars of its first window.
     "FractalChaosBands": 16,
+    **{name: "waits for moves of 5 % that confirm enough swing pivots" for name in SWING_MEMBERS},
+    "AndrewsPitchfork": "waits for three alternating fractal pivots",
     # The driver's bars come every 15 minutes from midnight: the second day begins on bar 97.
     "AverageDailyRange": 97,  # its first finished day ends when the second begins
     "OvernightGap": 97,  # the first gap opens the second day
@@ -495,18 +517,18 @@ def answers_of(indicator, inputs):
 
 
 def driven_inputs(name, count):
-    """count, or enough inputs for a member whose first value waits on the data."""
-    data_dependent = isinstance(WARMUP_EXCEPTIONS.get(name), str)
-    return max(count, DATA_DEPENDENT_INPUTS) if data_dependent else count
+    """count, or enough inputs for a member whose first value comes late or waits on the data."""
+    expected = WARMUP_EXCEPTIONS.get(name)
+    if isinstance(expected, str):
+        return max(count, DATA_DEPENDENT_INPUTS)
+    return count if expected is None else max(count, expected + 40)
 
 
 @pytest.mark.parametrize("name", sorted(BUILT))
 def test_first_value_on_declared_warmup_and_every_input_after(name):
     indicator = Indicator(name, BUILT[name])
     warmup = indicator.warmup_period
-    exception = WARMUP_EXCEPTIONS.get(name)
-    count = max(3 * warmup, exception if isinstance(exception, int) else 0) + 40
-    answers = answers_of(indicator, series(1, driven_inputs(name, count)))
+    answers = answers_of(indicator, series(1, driven_inputs(name, 3 * warmup + 40)))
     first = next(i for i, a in enumerate(answers, 1) if a is not None)
     expected = WARMUP_EXCEPTIONS.get(name, warmup)
     if isinstance(expected, str):

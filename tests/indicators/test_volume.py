@@ -17,8 +17,8 @@ import pytest
 
 from _zentak_core import Indicator
 
-from naive import (MAX_PERIOD, SWINGS, TOO_LONG, assert_components_close, fma, per_window, run_bars as run,
-                   running_sum, windows)
+from naive import (MAX_PERIOD, SWINGS, TOO_LONG, assert_components_close, ema, per_window, run_bars as run,
+                   running_sum, seeded, windows)
 from walks import random_bars
 
 # ---- bar sets --------------------------------------------------------------------------------
@@ -53,30 +53,6 @@ def flat(price, volume=1.0, t=0):
 
 
 # ---- naive references: a bar list in, a list of None or values out -------------------------
-
-
-def seeded(values, n, move):
-    """A smoother seeded with the mean of its first n inputs (summed in arrival order), then
-    moved by move(x, value); None values are skipped and answered with None."""
-    out, seed, value = [], 0.0, None
-    count = 0
-    for x in values:
-        if x is None:
-            out.append(None)
-        elif value is None:
-            seed += x
-            count += 1
-            value = seed / n if count == n else None
-            out.append(value)
-        else:
-            value = move(x, value)
-            out.append(value)
-    return out
-
-
-def ema(values, n):
-    alpha = 2 / (n + 1)
-    return seeded(values, n, lambda x, e: fma(alpha, x, (1 - alpha) * e))
 
 
 def typical(bar):

@@ -1,0 +1,30 @@
+#pragma once
+
+// Volume-weighted moving average of the close; the plain average of the
+// closes over a window without volume.
+
+#include <cstddef>
+#include <optional>
+
+#include "core/candle.hpp"
+#include "core/indicators/volume/volume_weighted.hpp"
+
+namespace zentak::core::volume {
+
+class Vwma {
+  public:
+    // The running sums are recomputed exactly every n updates.
+    explicit Vwma(std::size_t n) : window_(n, n) {}
+
+    std::optional<double> step(const Candle& bar) {
+        window_.push(bar.close, bar.volume);
+        if (!window_.full()) return std::nullopt;
+        return window_.weighted_average().value_or(window_.mean_price());
+    }
+    std::size_t warmup() const { return window_.period(); }
+
+  private:
+    PriceVolumeWindow window_;
+};
+
+}  // namespace zentak::core::volume
