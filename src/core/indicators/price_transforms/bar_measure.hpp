@@ -26,11 +26,15 @@ inline Candle scaled(const Candle& bar, double factor) {
     return b;
 }
 
-// The bar at half scale when its range is beyond the largest double, for the
-// measures that are ratios of prices and price differences: halving changes
-// no such ratio, and it is exact for all but subnormal prices.
-inline Candle within_range(const Candle& bar) {
-    return std::isfinite(bar.high - bar.low) ? bar : scaled(bar, 0.5);
+// A measure that is a ratio of prices and price differences, taken on the bar
+// at half scale when its range is beyond the largest double: halving changes
+// no such ratio, and it is exact for all but subnormal prices. Only such a
+// bar pays for the scaled copy.
+template <double (*ratio)(const Candle&)>
+double within_range(const Candle& bar) {
+    if (std::isfinite(bar.high - bar.low)) [[likely]]
+        return ratio(bar);
+    return ratio(scaled(bar, 0.5));
 }
 
 // An average of the bar's prices that does not overflow: when the plain sum

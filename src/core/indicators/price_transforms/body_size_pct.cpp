@@ -8,15 +8,14 @@
 namespace zentak::core::price_transforms {
 namespace {
 
-double body_size_pct(const Candle& bar) {
-    const Candle b = within_range(bar);
+double body_size_pct(const Candle& b) {
     return b.high == b.low ? 0.0 : std::fabs(b.close - b.open) / (b.high - b.low);
 }
 
 }  // namespace
 
 BuildResult make_body_size_pct() {
-    return make_bar<BarMeasure<body_size_pct>>();
+    return make_bar<BarMeasure<within_range<body_size_pct>>>();
 }
 
 }  // namespace zentak::core::price_transforms

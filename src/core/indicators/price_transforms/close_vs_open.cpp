@@ -6,15 +6,14 @@
 namespace zentak::core::price_transforms {
 namespace {
 
-double close_vs_open(const Candle& bar) {
-    const Candle b = within_range(bar);
+double close_vs_open(const Candle& b) {
     return b.open == 0.0 ? 0.0 : (b.close - b.open) / b.open;
 }
 
 }  // namespace
 
 BuildResult make_close_vs_open() {
-    return make_bar<BarMeasure<close_vs_open>>();
+    return make_bar<BarMeasure<within_range<close_vs_open>>>();
 }
 
 }  // namespace zentak::core::price_transforms

@@ -6,15 +6,14 @@
 namespace zentak::core::price_transforms {
 namespace {
 
-double high_low_range(const Candle& bar) {
-    const Candle b = within_range(bar);
+double high_low_range(const Candle& b) {
     return b.close == 0.0 ? 0.0 : (b.high - b.low) / b.close;
 }
 
 }  // namespace
 
 BuildResult make_high_low_range() {
-    return make_bar<BarMeasure<high_low_range>>();
+    return make_bar<BarMeasure<within_range<high_low_range>>>();
 }
 
 }  // namespace zentak::core::price_transforms

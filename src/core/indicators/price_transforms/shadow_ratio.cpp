@@ -8,8 +8,7 @@
 namespace zentak::core::price_transforms {
 namespace {
 
-double shadow_ratio(const Candle& bar) {
-    const Candle b = within_range(bar);
+double shadow_ratio(const Candle& b) {
     if (b.high == b.low) return 0.0;
     const double upper = b.high - std::max(b.open, b.close);
     const double lower = std::min(b.open, b.close) - b.low;
@@ -19,7 +18,7 @@ double shadow_ratio(const Candle& bar) {
 }  // namespace
 
 BuildResult make_shadow_ratio() {
-    return make_bar<BarMeasure<shadow_ratio>>();
+    return make_bar<BarMeasure<within_range<shadow_ratio>>>();
 }
 
 }  // namespace zentak::core::price_transforms
