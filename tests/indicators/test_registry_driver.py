@@ -330,6 +330,25 @@ BUILT = {
     "TailRatio": (5,),
     "Takuri": (),
     "TasukiGap": (),
+    "TdCamouflage": (),
+    "TdClop": (),
+    "TdClopwin": (),
+    "TdCombo": (4, 9, 2, 13),
+    "TdCountdown": (4, 9, 2, 13),
+    "TdDWave": (2,),
+    "TdDeMarker": (5,),
+    "TdDifferential": (),
+    "TdLines": (2, 4),
+    "TdMovingAverage": (3, 5),
+    "TdOpen": (),
+    "TdPressure": (5,),
+    "TdPropulsion": (),
+    "TdRangeProjection": (),
+    "TdRei": (5,),
+    "TdRiskLevel": (2, 4),
+    "TdSequential": (4, 9, 2, 13),
+    "TdSetup": (4, 9),
+    "TdTrap": (),
     "Tema": (3,),
     "ThreeDrives": (),
     "ThreeInside": (),
@@ -418,6 +437,9 @@ SWING_MEMBERS = (
 WARMUP_EXCEPTIONS = {
     **{name: "waits for moves of 5 % that confirm enough swing pivots" for name in SWING_MEMBERS},
     "AndrewsPitchfork": "waits for three alternating fractal pivots",
+    "TdDWave": "waits for its first fractal pivot",
+    "TdLines": "waits for the first setup that reaches its length",
+    "TdRiskLevel": "waits for the first setup that reaches its length",
     # Bars 1 to 5 only fill the window of the ranges the current range is weighed against.
     "LongLine": 6,
     "ShortLine": 6,
@@ -449,7 +471,10 @@ INFINITE_ALLOWED = {
 }
 
 # Names whose value is NaN by definition on some inputs, with the reason.
-NAN_ALLOWED = {}
+NAN_ALLOWED = {
+    "TdLines": "the level not defined yet is NaN while the other one is",
+    "TdRiskLevel": "the level not defined yet is NaN while the other one is",
+}
 
 NOT_FINITE = [math.nan, math.inf, -math.inf]
 
