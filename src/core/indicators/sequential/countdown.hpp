@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -58,7 +57,7 @@ struct ComboRule {
 template <class Rule>
 class Countdown {
   public:
-    explicit Countdown(std::size_t length) : length_(length) {}
+    explicit Countdown(std::size_t length) : length_(count_length(length)) {}
 
     // Called after the setup has counted this bar.
     void follow(const SetupCount& setup) {
@@ -81,7 +80,7 @@ class Countdown {
     }
 
     // +buy count, −sell count or 0.0: the count against the direction is 0.
-    double signed_count() const { return double(buy_) - double(sell_); }
+    double signed_count() const { return double(buy_ - sell_); }
     double direction() const { return direction_; }
 
   private:
@@ -95,20 +94,22 @@ class Countdown {
         reference_ = UNSET;
     }
 
-    void advance(std::size_t& count, bool qualifies, bool reaches_reference, double close) {
-        if (!qualifies || count >= length_) return;
-        if (count + 1 == length_ && !reaches_reference) return;
-        ++count;
-        // Compared as count + 5 = M: for M below 5 no count matches, where
-        // M − 5 in unsigned arithmetic would wrap to a huge count.
+    // Without branches, as the setup count: whether a bar qualifies is as
+    // unpredictable as the setup's comparisons.
+    void advance(Count& count, bool qualifies, bool reaches_reference, double close) {
+        const bool final_bar = count + 1 == length_;
+        const bool counted = qualifies & (count < length_) & (!final_bar | reaches_reference);
+        count += counted;
+        // Count M − 5 is the count c with c + 5 = M: for M below 5 none is,
+        // where M − 5 in unsigned arithmetic would wrap to a huge count.
         if constexpr (Rule::uses_reference) {
-            if (length_ >= 5 && count == length_ - 5) reference_ = close;
+            reference_ = counted & (count + 5 == length_) ? close : reference_;
         }
     }
 
-    std::size_t length_;
-    std::size_t buy_ = 0;
-    std::size_t sell_ = 0;
+    Count length_;
+    Count buy_ = 0;
+    Count sell_ = 0;
     double direction_ = 0.0;
     double reference_ = UNSET;
 };
