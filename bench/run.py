@@ -146,6 +146,12 @@ FAMILIES = {
         "AndrewsPitchfork": (5,), "PivotReversal": (4, 2), "DumplingTop": (20,), "ThreeLineBreak": (3,),
         "NewPriceLines": (8,),
     },
+    "Sequential counts": {
+        "TdSetup": (4, 9), "TdSequential": (4, 9, 2, 13), "TdCountdown": (4, 9, 2, 13),
+        "TdCombo": (4, 9, 2, 13), "TdLines": (4, 9), "TdRiskLevel": (4, 9), "TdDeMarker": (14,),
+        "TdPressure": (14,), "TdRei": (5,), "TdDWave": (5,), "TdMovingAverage": (5, 13),
+        "TdRangeProjection": (), "TdDifferential": (), "TdClop": (),
+    },
 }
 
 
