@@ -154,6 +154,12 @@ FAMILIES = {
         "Alligator": (13, 8, 5), "GatorOscillator": (13, 8, 5), "WaveTrend": (10, 21, 4),
         "VolumeWeightedMacd": (12, 26, 9), "HeikinAshi": (), "SmoothedHeikinAshi": (10,),
     },
+    "Sequential counts": {
+        "TdSetup": (4, 9), "TdSequential": (4, 9, 2, 13), "TdCountdown": (4, 9, 2, 13),
+        "TdCombo": (4, 9, 2, 13), "TdLines": (4, 9), "TdRiskLevel": (4, 9), "TdDeMarker": (14,),
+        "TdPressure": (14,), "TdRei": (5,), "TdDWave": (5,), "TdMovingAverage": (5, 13),
+        "TdRangeProjection": (), "TdDifferential": (), "TdClop": (),
+    },
 }
 
 

@@ -20,6 +20,7 @@
 #include "core/indicators/regime/regime.hpp"
 #include "core/indicators/return_volatility/return_volatility.hpp"
 #include "core/indicators/risk/risk.hpp"
+#include "core/indicators/sequential/sequential.hpp"
 #include "core/indicators/statistics/statistics.hpp"
 #include "core/indicators/volume/volume.hpp"
 #include "core/parameters.hpp"

@@ -349,6 +349,25 @@ BUILT = {
     "TailRatio": (5,),
     "Takuri": (),
     "TasukiGap": (),
+    "TdCamouflage": (),
+    "TdClop": (),
+    "TdClopwin": (),
+    "TdCombo": (4, 9, 2, 13),
+    "TdCountdown": (4, 9, 2, 13),
+    "TdDWave": (2,),
+    "TdDeMarker": (5,),
+    "TdDifferential": (),
+    "TdLines": (2, 4),
+    "TdMovingAverage": (3, 5),
+    "TdOpen": (),
+    "TdPressure": (5,),
+    "TdPropulsion": (),
+    "TdRangeProjection": (),
+    "TdRei": (5,),
+    "TdRiskLevel": (2, 4),
+    "TdSequential": (4, 9, 2, 13),
+    "TdSetup": (4, 9),
+    "TdTrap": (),
     "Tema": (3,),
     "ThreeDrives": (),
     "ThreeInside": (),
@@ -438,6 +457,9 @@ SWING_MEMBERS = (
 # that brings it, or the reason alone where it depends on the data. Those are driven on at least
 # DATA_DEPENDENT_INPUTS inputs, and their first value must come no earlier than the warm-up.
 WARMUP_EXCEPTIONS = {
+    "TdDWave": "waits for its first fractal pivot",
+    "TdLines": "waits for the first setup that reaches its length",
+    "TdRiskLevel": "waits for the first setup that reaches its length",
     # Bars 1 to 5 only fill the window of the ranges the current range is weighed against.
     "LongLine": 6,
     "ShortLine": 6,
@@ -470,7 +492,22 @@ INFINITE_ALLOWED = {
     "ProfitFactor": "+inf when the window has gains and no losses",
 }
 
+# Names whose value is NaN by definition on some inputs, with the reason.
+NAN_ALLOWED = {
+    "TdLines": "the level not defined yet is NaN while the other one is",
+    "TdRiskLevel": "the level not defined yet is NaN while the other one is",
+}
+
 NOT_FINITE = [math.nan, math.inf, -math.inf]
+
+
+def same_values(a, b):
+    """Equal answers or output lists, value for value, a NaN component equal to a NaN."""
+    if isinstance(a, (list, tuple)) and isinstance(b, (list, tuple)):
+        return len(a) == len(b) and all(same_values(x, y) for x, y in zip(a, b))
+    if isinstance(a, float) and isinstance(b, float) and math.isnan(a) and math.isnan(b):
+        return True
+    return a == b
 
 
 def reads(name):
@@ -538,7 +575,8 @@ def test_first_value_on_declared_warmup_and_every_input_after(name):
     later = answers[first - 1 :]
     if name not in GAPS_ALLOWED:
         assert all(a is not None for a in later)
-    assert all(math.isfinite(a) or (a == math.inf and name in INFINITE_ALLOWED) for a in later if a is not None)
+    assert all(math.isfinite(a) or (a == math.inf and name in INFINITE_ALLOWED) or (math.isnan(a) and name in NAN_ALLOWED)
+               for a in later if a is not None)
 
 
 @pytest.mark.parametrize("name", sorted(BUILT))
@@ -556,7 +594,7 @@ def test_outputs_name_every_component_and_update_answers_the_first(name):
             assert outputs == []
         elif answer is not None:
             assert [field for field, _ in outputs] == info["outputs"]
-            assert outputs[0][1] == answer
+            assert same_values(outputs[0][1], answer)
 
 
 @pytest.mark.parametrize("name", sorted(BUILT))
@@ -568,8 +606,8 @@ def test_refused_inputs_change_nothing_and_instances_are_independent(name):
         while rng.random() < 0.2:
             for bad_bar, bad_reference in refused_inputs(name, bar, reference, rng):
                 assert feed(dirty, bad_bar, bad_reference) is None
-        assert feed(clean, bar, reference) == feed(dirty, bar, reference)
-        assert clean.outputs() == dirty.outputs()
+        assert same_values(feed(clean, bar, reference), feed(dirty, bar, reference))
+        assert same_values(clean.outputs(), dirty.outputs())
 
 
 @pytest.mark.parametrize("name", sorted(BUILT))
@@ -584,8 +622,8 @@ def test_a_copy_continues_alone_from_the_same_state(name, make_copy):
     # The copy runs ahead first: the original must be untouched by it.
     from_copy = answers_of(duplicate, inputs[half:])
     from_original = answers_of(original, inputs[half:])
-    assert from_copy == from_original
-    assert duplicate.outputs() == original.outputs()
+    assert same_values(from_copy, from_original)
+    assert same_values(duplicate.outputs(), original.outputs())
 
 
 def streamed_components(indicator, feed_one, rows):

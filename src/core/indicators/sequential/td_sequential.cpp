@@ -1,0 +1,14 @@
+// TD Sequential: the setup count, the countdown that follows a completed
+// setup, and the direction of that countdown.
+#include "core/indicators/sequential/countdown.hpp"
+#include "core/indicators/sequential/sequential.hpp"
+
+namespace zentak::core::sequential {
+
+BuildResult make_td_sequential(std::size_t setup_lookback, std::size_t setup_length,
+                               std::size_t countdown_lookback, std::size_t countdown_length) {
+    return make_count_member<CountSequence<SequentialRule>>(setup_lookback, setup_length,
+                                                            countdown_lookback, countdown_length);
+}
+
+}  // namespace zentak::core::sequential
