@@ -563,6 +563,110 @@ def bench_seek_and_play(table, args, figures):
                    play_bound=t_seek + times * per_report)
 
 
+# ---- the replay on a Dask cluster ----------------------------------------------------------
+
+
+def resident_worker(path):
+    """Run in a child process: the resident memory that open_log leaves, in bytes."""
+    before = resident_bytes()
+    replay = open_direct(path)
+    print(json.dumps({"resident": resident_bytes() - before}))
+    del replay
+
+
+def resident_bytes():
+    for line in Path("/proc/self/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1]) * 1024
+    raise RuntimeError("no VmRSS in /proc/self/status")
+
+
+def bench_distributed(table, args, figures, distributed):
+    """A LocalCluster of 2 workers against one TimeMachine on a log of 64 symbols: partitioning,
+    loading, a seek and a play, where the seek's time goes, and each worker's memory."""
+    records, partitions = args.records, 8
+    title = f"Distributed replay: {records:,} records of 64 symbols, LocalCluster of 2 workers, {partitions} partitions"
+    if distributed is None:
+        table.section(title)
+        table.row("seek at the last time", NOT_INSTALLED, "one TimeMachine", NOT_INSTALLED, None)
+        return
+    import logging
+
+    from zentak_timemachine.cluster import open_partitions, partition_logs
+
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "log64.jsonl")
+        Path(path).write_text(generate_log.generate_text(records, 64, args.seed))
+        megabytes = os.path.getsize(path) / 1e6
+        table.section(f"{title} ({megabytes:.1f} MB)")
+        t_open, replay = best_of(args.repeat, lambda: open_direct(path))
+        last = replay.last_ts
+        t_seek, report = best_of(args.repeat, lambda: replay.command(seek_command(last)))
+        step = max(1, (last - replay.first_ts) // max(1, args.times - 1))
+        start = last - step * (args.times - 1)
+        play = json.dumps({"cmd": "play", "from": start, "to": last, "step": step})
+        t_play, play_answer = best_of(args.repeat, lambda: replay.command(play))
+        del replay
+        local_memory = json.loads(subprocess.run(
+            [sys.executable, str(Path(__file__).resolve()), "--resident-worker", path],
+            capture_output=True, text=True, check=True).stdout)["resident"]
+
+        with distributed.LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=None,
+                                      silence_logs=logging.ERROR) as cluster, distributed.Client(cluster) as client:
+            runs = iter(range(args.repeat))
+            t_part, _ = best_of(args.repeat, lambda: partition_logs(
+                path, os.path.join(directory, f"parts{next(runs)}"), partitions, client=client))
+            parts = os.path.join(directory, "parts0")
+            baseline = client.run(resident_bytes)
+
+            def opened():
+                return open_partitions(parts, client=client)
+
+            t_load, ours = best_of(1, opened)
+            for _ in range(args.repeat - 1):
+                ours.close()
+                t, ours = best_of(1, opened)
+                t_load = min(t_load, t)
+            memory = ours.worker_memory()
+            t_dseek, answer = best_of(args.repeat, lambda: ours.command(seek_command(last)))
+            assert answer == report, "the distributed seek answered other bytes"
+            timing = dict(ours.machine.timing)
+            t_dplay, answer = best_of(args.repeat, lambda: ours.command(play))
+            assert answer == play_answer, "the distributed play answered other bytes"
+            merge = ours.machine.timing["merge"]
+            ours.close()
+
+        table.row("partition_logs", f"{megabytes / t_part:.1f} MB/s ({seconds(t_part)})",
+                  "open_log of the same file in one process", f"{megabytes / t_open:.1f} MB/s ({seconds(t_open)})",
+                  t_open / t_part, "one Dask task per source file: a single file is split by one worker")
+        table.row("open_partitions", seconds(t_load), "open_log of the same file in one process",
+                  seconds(t_open), t_open / t_load,
+                  "each worker reads its partition files and loads them into a TimeMachine per partition")
+        table.row("seek at the last time", f"{rate(records, t_dseek, 'records')} ({seconds(t_dseek)})",
+                  "one TimeMachine", f"{rate(records, t_seek, 'records')} ({seconds(t_seek)})", t_seek / t_dseek,
+                  "the answers are the same bytes; the parts below are of the last timed seek")
+        fold, fan_out = timing["engine"], max(timing["fan_out"] - timing["engine"], 0.0)
+        for what, t in (("the workers' fold (the slower worker)", fold),
+                        ("fan-out: calls and transfer, less the fold", fan_out),
+                        ("merge of the entries on the client", timing["merge"])):
+            table.row(f"seek: {what}", seconds(t), "the whole distributed seek", seconds(t_dseek),
+                      t_dseek / max(t, 1e-9))
+        grown = {worker: held["rss"] - baseline[worker] for worker, held in memory.items()}
+        largest = max(grown.values())
+        table.row("memory a worker holds (the larger)", f"{largest / 1e6:.0f} MB",
+                  "one process holding the whole log", f"{local_memory / 1e6:.0f} MB", local_memory / largest,
+                  "resident memory added by loading; partitions per worker: "
+                  + "; ".join(f"{sorted(held['partitions'])} +{grown[w] / 1e6:.0f} MB" for w, held in memory.items()))
+        answer_mb = len(play_answer) / 1e6
+        t_loads, _ = best_of(args.repeat, lambda: json.loads(play_answer))
+        table.row(f"play of {args.times:,} times", seconds(t_dplay), "one TimeMachine's play", seconds(t_play),
+                  t_play / t_dplay)
+        table.row(f"merge of that play's entries ({answer_mb:.1f} MB)", f"{answer_mb / merge:.1f} MB/s ({seconds(merge)})",
+                  "json.loads of the same answer", f"{answer_mb / t_loads:.1f} MB/s ({seconds(t_loads)})", t_loads / merge,
+                  "the merge reads each entry's symbol and joins the entries' texts: its cost follows the answer's size")
+    figures.update(distributed_memory=largest, distributed_local_memory=local_memory)
+
+
 # ---- indicators ----------------------------------------------------------------------------
 
 
@@ -761,6 +865,10 @@ def goals(figures):
     if "seek16" in figures:
         r = figures["seek16_one"] / figures["seek16"]
         out.append(("16 symbols on the pool at least 1.7x one worker", f"{r:.2f}x", r >= 1.7))
+    if "distributed_memory" in figures:
+        ours, whole = figures["distributed_memory"], figures["distributed_local_memory"]
+        out.append(("each worker of 2 holds less than one process with the whole log",
+                    f"{ours / 1e6:.0f} MB against {whole / 1e6:.0f} MB", ours < whole))
     if "update_ns" in figures:
         t = figures["update_ns"]
         out.append(("Indicator.update of Ema from Python under 60 ns", f"{t:.1f} ns", t < 60))
@@ -789,12 +897,17 @@ def main(argv=None):
                         help="values fed by the Python-loop reference per moving average")
     parser.add_argument("--quick", action="store_true", help="a tenth of the default sizes, one run each")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--without", action="append", default=[], choices=["orjson", "numpy", "talib"],
+    parser.add_argument("--without", action="append", default=[], choices=["orjson", "numpy", "talib", "distributed"],
                         help="behave as if this optional peer were not installed (repeatable)")
     parser.add_argument("--output", default=str(HERE / "RESULTS.md"), help="where to write the results")
     parser.add_argument("--seek-worker", nargs=3, help=argparse.SUPPRESS)
     parser.add_argument("--memory-worker", nargs=2, help=argparse.SUPPRESS)
+    parser.add_argument("--only", choices=["distributed"],
+                        help="run one section alone (its rows and goals are written as usual)")
+    parser.add_argument("--resident-worker", help=argparse.SUPPRESS)
     args = parser.parse_args(argv)
+    if args.resident_worker:
+        return resident_worker(args.resident_worker)
     if args.memory_worker:
         return memory_worker(*args.memory_worker)
     if args.seek_worker:
@@ -812,7 +925,8 @@ def main(argv=None):
             args.repeat = 1
 
     peers = {"numpy": optional_module("numpy", args.without), "orjson": optional_module("orjson", args.without),
-             "talib": optional_module("talib", args.without)}
+             "talib": optional_module("talib", args.without),
+             "distributed": optional_module("distributed", args.without)}
     if peers["numpy"] is None:
         peers["talib"] = None  # TA-Lib's functions take NumPy arrays
     started = datetime.datetime.now(datetime.timezone.utc)
@@ -821,16 +935,20 @@ def main(argv=None):
 
     print(f"records {args.records:,}, closes {args.closes:,}, times {args.times:,}, best of {args.repeat}",
           file=sys.stderr)
-    figures.update(bench_load_and_seek16(table, args, peers))
-    figures["json_load_ratio"], figures["json_drop_ratio"] = (row[4] for row in table.sections[0][1][:2])
-    bench_seek_and_play(table, args, figures)
-    series = closes(args.closes, args.seed, peers["numpy"])
-    bars = bars_around(series, args.seed, peers["numpy"])
-    for title, members in FAMILIES.items():
-        bench_family(table, args, title, members, bars)
-    figures["update_ns"] = bench_update_from_python(table, args, series) * 1e9
-    bench_talib(table, args, bars, peers["numpy"], peers["talib"], figures)
-    bench_all_patterns(table, args, bars, peers["numpy"], peers["talib"])
+    if args.only == "distributed":
+        bench_distributed(table, args, figures, peers["distributed"])
+    else:
+        figures.update(bench_load_and_seek16(table, args, peers))
+        figures["json_load_ratio"], figures["json_drop_ratio"] = (row[4] for row in table.sections[0][1][:2])
+        bench_seek_and_play(table, args, figures)
+        bench_distributed(table, args, figures, peers["distributed"])
+        series = closes(args.closes, args.seed, peers["numpy"])
+        bars = bars_around(series, args.seed, peers["numpy"])
+        for title, members in FAMILIES.items():
+            bench_family(table, args, title, members, bars)
+        figures["update_ns"] = bench_update_from_python(table, args, series) * 1e9
+        bench_talib(table, args, bars, peers["numpy"], peers["talib"], figures)
+        bench_all_patterns(table, args, bars, peers["numpy"], peers["talib"])
 
     goal_lines = ["### Goals", "", "| goal | measured | met |", "|---|---|---|"]
     goal_lines += [f"| {goal} | {measured} | {'yes' if met else 'no'} |" for goal, measured, met in goals(figures)]

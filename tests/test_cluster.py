@@ -127,6 +127,17 @@ def outcome(replay, command):
         return f"RuntimeError: {error}"
 
 
+def failure(call):
+    """The type and text of the error `call()` raises. A TimeMachine must be dropped on its own
+    thread: the error is not kept (as pytest.raises keeps it), since its traceback would keep
+    the replays of the call alive for the collector, which may run on one of Dask's threads."""
+    try:
+        call()
+    except Exception as error:
+        return type(error), str(error)
+    raise AssertionError("no error was raised")
+
+
 @pytest.mark.parametrize("call, error, message", [
     (lambda r: r.play(0, 10, 0), RuntimeError, "bad spec: step must be > 0"),
     (lambda r: r.play(0, 2**63, 1), RuntimeError, 'bad spec: play requires an integer "to"'),
@@ -135,9 +146,8 @@ def outcome(replay, command):
      "a distributed replay loads partitions: use load(directory)"),
 ], ids=["step", "range", "float-time", "load-command"])
 def test_bad_queries_raise_at_the_call(sample_parts, call, error, message):
-    with pytest.raises(error) as raised:
-        call(sample_parts)
-    assert message is None or str(raised.value) == message
+    kind, text = failure(lambda: call(sample_parts))
+    assert kind is error and (message is None or text == message)
 
 
 def test_partitions_hold_their_symbols_lines_in_order(client, tmp_path):
@@ -161,12 +171,10 @@ def test_a_bad_line_is_named_by_its_file_and_line(client, tmp_path):
     bad = good[:2] + ["", '{"ts": 7, "symbol": "B"}', good[2], '{"ts": 8, "symbol": "C", "feed": 5}']
     sources = [write(tmp_path / "good.jsonl", good), write(tmp_path / "bad.jsonl.gz", bad, compress=True)]
     partition_logs(sources, tmp_path / "parts", 3, client=client)
-    with pytest.raises(RuntimeError) as alone:
-        zt.open_log(sources[1])
-    assert str(alone.value).startswith("parse: line 4: missing field `feed`")
-    with pytest.raises(RuntimeError) as raised:
-        open_partitions(tmp_path / "parts", client=client)
-    assert str(raised.value) == str(alone.value).replace("line 4:", f"line 4 of {sources[1]}:")
+    kind, alone = failure(lambda: zt.open_log(sources[1]))
+    assert kind is RuntimeError and alone.startswith("parse: line 4: missing field `feed`")
+    assert failure(lambda: open_partitions(tmp_path / "parts", client=client)) == (
+        RuntimeError, alone.replace("line 4:", f"line 4 of {sources[1]}:"))
 
     with open_partitions(tmp_path / "parts", SPEC, client=client, skip_bad_lines=True) as replay:
         one = zt.Replay(SPEC)
@@ -180,13 +188,13 @@ def test_a_bad_line_is_named_by_its_file_and_line(client, tmp_path):
 
 def test_unreadable_sources_leave_the_directory_as_it_was(client, tmp_path):
     target = tmp_path / "parts"
-    for source, reason in [(tmp_path / "missing.jsonl", "No such file or directory"),
-                           (write(tmp_path / "latin.jsonl", []), "not UTF-8 text: line 2, column 8")]:
-        if source.exists():
-            source.write_bytes(trade(1, "1").encode() + b"\n" + b'{"ts":\xe9' + b"\n")
-        with pytest.raises(zt.LogReadError) as raised:
-            partition_logs([write(tmp_path / "ok.jsonl", [trade(1, "1")]), source], target, 2, client=client)
-        assert str(raised.value).startswith(f"cannot read {source}: {reason}")
+    latin = tmp_path / "latin.jsonl.gz"
+    latin.write_bytes(gzip.compress(trade(1, "1").encode() + b"\n" + b'{"ts":\xe9' + b"\n"))
+    for source in [tmp_path / "missing.jsonl", latin, tmp_path]:
+        alone = failure(lambda: zt.open_log(source))
+        assert alone[0] is zt.LogReadError
+        ok = write(tmp_path / "ok.jsonl", [trade(1, "1")])
+        assert failure(lambda: partition_logs([ok, source], target, 2, client=client)) == alone
         assert not target.exists()
     target.mkdir()
     (target / "x").write_text("")

@@ -19,7 +19,6 @@ from __future__ import annotations
 import json
 import os
 import shutil
-import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
@@ -255,10 +254,7 @@ class DistributedMachine:
 
     def __init__(self, spec_json: str, client: Optional[distributed.Client]) -> None:
         self.spec_json = spec_json
-        # An empty TimeMachine of the same spec on the client: it refuses the spec, and checks
-        # every command, with the engine's own messages before the workers are asked.
-        self.checker = TimeMachine(spec_json)
-        self.checker_thread = threading.get_ident()
+        self.empty_machine()  # a refused spec raises ValueError before a cluster is looked for
         self.client, self.owned = own_client(client)
         self.held: list[Held] = []
         # Where the last load or query spent its time, in seconds.
@@ -349,8 +345,10 @@ class DistributedMachine:
             raise
 
     def empty_machine(self) -> TimeMachine:
-        """The checker, or on another thread than its own a new one."""
-        return self.checker if threading.get_ident() == self.checker_thread else TimeMachine(self.spec_json)
+        """An empty TimeMachine of the spec, made for one call: it checks commands with the
+        engine's own messages before the workers are asked. None is kept, since a TimeMachine
+        must be dropped on its own thread and this object may be used, and collected, on any."""
+        return TimeMachine(self.spec_json)
 
     def info(self) -> str:
         if not self.held:
@@ -482,5 +480,6 @@ def open_partitions(directory: PathLike, spec: Spec = None, *, client: Optional[
         replay.load(directory, skip_bad_lines=skip_bad_lines, progress=progress)
     except BaseException:
         replay.close()
+        del replay
         raise
     return replay

@@ -130,13 +130,14 @@ def split_source(source: Union[str, os.PathLike[str]], source_index: int, partit
     places: dict[bytes, int] = {}
     number = 0
 
-    def split(block: bytes) -> None:
+    def split(block: bytes, end: int) -> None:
+        """Splits the lines of block[:end]; the block goes on with their line feed, if any."""
         nonlocal number
         try:
             block.decode("utf-8")
         except UnicodeDecodeError as error:
             raise LogReadError(name, utf8_fault(block, error, number + 1)) from None
-        for line in block.split(b"\n"):
+        for line in block[:end].split(b"\n"):
             number += 1
             symbol = line_symbol(line)
             if isinstance(symbol, Blank):
@@ -157,10 +158,10 @@ def split_source(source: Union[str, os.PathLike[str]], source_index: int, partit
             if cut < 0:
                 rest = data
                 continue
-            split(data[:cut])
+            split(data[:cut + 1], cut)
             rest = data[cut + 1:]
         if rest:
-            split(rest)
+            split(rest, len(rest))
     finally:
         for writer in writers:
             writer.close()
