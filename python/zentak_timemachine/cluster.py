@@ -112,7 +112,7 @@ def partition_logs(sources: Union[PathLike, Sequence[PathLike]], directory: Path
     staging = target / ".pieces"
     staging.mkdir()
     client, owned = own_client(client)
-    futures: list[distributed.Future] = []
+    futures: list[distributed.Future[Any]] = []
     try:
         sizes = [os.path.getsize(path) for path in paths]
         stems = [os.fspath(staging / f"{index:05d}") for index in range(len(paths))]
@@ -192,9 +192,9 @@ class PartitionHolder:
                 self.machines[p] = machine
             return answer, ""
 
-        text, error = self.on_thread(load)
+        text, refused = self.on_thread(load)
         if text is None:
-            return {"error": located_error(error, lines_path, self.sources)}
+            return {"error": located_error(refused, lines_path, self.sources)}
         answer = json.loads(text)
         answer["bad_lines"] = located_bad_lines(answer.get("bad_lines", []), lines_path, self.sources)
         return {"answer": answer}
@@ -243,7 +243,7 @@ class Held:
     """An actor holding partitions: its worker, its task's future (which keeps it alive), the
     actor and its partitions."""
     worker: str
-    future: distributed.Future
+    future: distributed.Future[Any]
     actor: Any
     partitions: list[int]
 
@@ -395,6 +395,7 @@ def release(held: Sequence[Held]) -> None:
 def shared_symbol(infos: Sequence[dict[str, Any]]) -> Optional[str]:
     seen: set[str] = set()
     for info in infos:
+        symbol: str
         for symbol in info["symbols"]:
             if symbol in seen:
                 return symbol
