@@ -119,6 +119,16 @@ def test_commands_answer_and_fail_as_one_machine(sample_parts, command):
     assert outcome(sample_parts, command) == outcome(one, command)
 
 
+def test_a_play_is_held_to_the_answer_budget_of_the_whole(sample_parts, monkeypatch):
+    one = zt.open_log(zt.SAMPLE_LOG, SPEC)
+    command = json.dumps({"cmd": "play", "from": 1000, "to": 5000, "step": 500})
+    whole = len(one.command(command))
+    # The workers were started before: only the client reads these.
+    for budget in [whole // 3, *range(whole - 12, whole + 1), "1e9"]:
+        monkeypatch.setenv("ZENTAK_ANSWER_BYTES", str(budget))
+        assert outcome(sample_parts, command) == outcome(one, command), budget
+
+
 def outcome(replay, command):
     """The answer to a command, or the text of its error."""
     try:
@@ -153,8 +163,14 @@ def test_bad_queries_raise_at_the_call(sample_parts, call, error, message):
 def test_partitions_hold_their_symbols_lines_in_order(client, tmp_path):
     lines = [trade(ts, "10", symbol=f"S{ts % 5}") for ts in range(40, 0, -1)]
     sources = [write(tmp_path / "a.jsonl", lines[:25] + ["", "\t"]), write(tmp_path / "b.jsonl.gz", lines[25:], True)]
-    manifest = partition_logs(sources, tmp_path / "parts", 3, client=client)
+    told = []
+    manifest = partition_logs(sources, tmp_path / "parts", 3, client=client,
+                              progress=lambda *figures: told.append(figures))
     assert manifest["sources"] == [str(s) for s in sources]
+    size = sum(os.path.getsize(s) for s in sources)
+    read = [done for phase, done, total in told if phase == "partition" and total == size]
+    assert read == sorted(read) and read[-1] == size
+    assert [figures for figures in told if figures[0] == "join"] == [("join", k, 3) for k in (1, 2, 3)]
     held = []
     for p, files in enumerate(manifest["files"]):
         mine = [line for line in lines if partition_of(json.loads(line)["symbol"].encode(), 3) == p]

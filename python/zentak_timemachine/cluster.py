@@ -20,6 +20,7 @@ import json
 import os
 import shutil
 import time
+import uuid
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
@@ -27,8 +28,8 @@ from typing import Any, Callable, Optional, Sequence, TypeVar, Union
 
 from _zentak_timemachine import TimeMachine
 
-from .partitions import (info_text, join_pieces, located_bad_lines, located_error, merged_info, merged_reports,
-                         read_manifest, report_entries, report_text, split_source, write_manifest)
+from .partitions import (check_budget, info_text, join_pieces, located_bad_lines, located_error, merged_info,
+                         merged_reports, read_manifest, report_entries, report_text, split_source, write_manifest)
 from .replay import Queries, Spec, spec_text
 from .sources import LogReadError, Progress, source_name
 
@@ -64,11 +65,26 @@ def close_own(client: distributed.Client) -> None:
 
 # Partitioning
 
-def split_task(source: str, index: int, partitions: int, stem: str) -> dict[str, Any]:
+# How often a task tells the client how far it has read, in seconds.
+PROGRESS_EVERY = 0.25
+
+
+def split_task(source: str, index: int, partitions: int, stem: str, topic: Optional[str]) -> dict[str, Any]:
     """split_source as a task: a file that cannot be read comes back as {"error": reason}, since
-    the error's own type does not survive pickling."""
+    the error's own type does not survive pickling. With a topic, the bytes read so far are
+    sent to it as events (index, bytes), at most every PROGRESS_EVERY seconds."""
+    progress: Optional[Progress] = None
+    if topic is not None:
+        worker, sent = distributed.get_worker(), time.monotonic()
+
+        def progress(phase: str, done: int, total: int) -> None:
+            nonlocal sent
+            if time.monotonic() - sent >= PROGRESS_EVERY:
+                sent = time.monotonic()
+                worker.log_event(topic, (index, done))
+
     try:
-        return split_source(source, index, partitions, stem)
+        return split_source(source, index, partitions, stem, progress)
     except LogReadError as error:
         return {"error": str(error).removeprefix(f"cannot read {error.filename}: ")}
 
@@ -86,9 +102,10 @@ def partition_logs(sources: Union[PathLike, Sequence[PathLike]], directory: Path
     symbols' records exactly as the sources joined hold them. Each source is read once, by one
     Dask task on `client` (by default the current client, else a LocalCluster made for the
     call); the workers write the files, so `directory` must be a path they share with the
-    client. It must be empty or not exist. `progress(phase, done, total)` is called as each
-    source is done (phase "partition", bytes of the sources) and as each partition's pieces
-    are joined (phase "join", partitions).
+    client. It must be empty or not exist. `progress(phase, done, total)` is called as the
+    sources are read (phase "partition", bytes of the sources; the tasks tell how far they
+    are a few times a second) and as each partition's pieces are joined (phase "join",
+    partitions).
 
     A source that cannot be read or is not UTF-8 raises LogReadError and leaves `directory`
     as it was. Lines that do not read as records are kept: the load names them.
@@ -113,23 +130,17 @@ def partition_logs(sources: Union[PathLike, Sequence[PathLike]], directory: Path
     staging.mkdir()
     client, owned = own_client(client)
     futures: list[distributed.Future[Any]] = []
+    topic = None
     try:
         sizes = [os.path.getsize(path) for path in paths]
         stems = [os.fspath(staging / f"{index:05d}") for index in range(len(paths))]
+        read = [0] * len(paths)  # bytes of each source read, as its task last told
+        if progress is not None:
+            topic = f"zentak-partition-{uuid.uuid4().hex}"
+            client.subscribe_topic(topic, lambda event: read.__setitem__(event[1][0], event[1][1]))
         futures = client.map(split_task, [os.path.abspath(path) for path in paths], range(len(paths)),
-                             [partitions] * len(paths), stems, pure=False)
-        order = {future.key: index for index, future in enumerate(futures)}
-        splits: list[dict[str, Any]] = [{} for _ in paths]
-        done = 0
-        for future in distributed.as_completed(futures):
-            index = order[future.key]
-            split = future.result()
-            if "error" in split:
-                raise LogReadError(names[index], split["error"])
-            splits[index] = split
-            done += sizes[index]
-            if progress is not None:
-                progress("partition", done, sum(sizes))
+                             [partitions] * len(paths), stems, [topic] * len(paths), pure=False)
+        splits = split_results(futures, names, sizes, read, progress)
         joins = client.map(join_pieces, [stems] * partitions, range(partitions), [os.fspath(target)] * partitions,
                            pure=False)
         futures += joins
@@ -150,8 +161,35 @@ def partition_logs(sources: Union[PathLike, Sequence[PathLike]], directory: Path
             target.rmdir()
         raise
     finally:
+        if topic is not None:
+            client.unsubscribe_topic(topic)
         if owned:
             close_own(client)
+
+
+def split_results(futures: Sequence[distributed.Future[Any]], names: Sequence[str], sizes: Sequence[int],
+                  read: list[int], progress: Optional[Progress]) -> list[dict[str, Any]]:
+    """The answers of the split tasks, in the order of the sources; the first source that
+    cannot be read raises its LogReadError. Progress ("partition", bytes of the sources) is
+    told as tasks end and, between, as `read` (kept up to date by the tasks' events) grows."""
+    splits: list[dict[str, Any]] = [{} for _ in futures]
+    pending = dict(enumerate(futures))
+    told = -1
+    while pending:
+        finished = [index for index, future in pending.items() if future.done()]
+        for index in finished:
+            split = pending.pop(index).result()
+            if "error" in split:
+                raise LogReadError(names[index], split["error"])
+            splits[index] = split
+        if progress is not None:
+            done = sum(sizes[k] if splits[k] else min(read[k], sizes[k]) for k in range(len(sizes)))
+            if done != told:
+                progress("partition", done, sum(sizes))
+                told = done
+        if pending and not finished:
+            time.sleep(0.05)
+    return splits
 
 
 # The partitions on the workers
@@ -322,7 +360,10 @@ class DistributedMachine:
         errors = [answer["error"] for answer in answers if "error" in answer]
         if errors:
             raise RuntimeError(errors[0])
-        reports = [report_text(ts, entries) for ts, entries in merged_reports([a["reports"] for a in answers])]
+        merged = merged_reports([a["reports"] for a in answers])
+        if cmd["cmd"] == "play":
+            check_budget(merged)  # each worker held only its part of the answer to the budget
+        reports = [report_text(ts, entries) for ts, entries in merged]
         text = "[" + ",".join(reports) + "]" if cmd["cmd"] == "play" else reports[0]
         self.timing = {"fan_out": fanned - started, "engine": max(a["seconds"] for a in answers),
                        "merge": time.perf_counter() - fanned}

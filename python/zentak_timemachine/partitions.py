@@ -17,6 +17,7 @@ import heapq
 import json
 import os
 import re
+import resource
 import sys
 from json.decoder import scanstring  # type: ignore[attr-defined]
 from operator import itemgetter
@@ -303,6 +304,34 @@ def report_text(ts: int, entries: Sequence[tuple[str, str]]) -> str:
 def merged_reports(parts: Sequence[Sequence[tuple[int, Sequence[tuple[str, str]]]]]) -> list[tuple[int, list[tuple[str, str]]]]:
     """The reports of several partitions' answers to one query, time by time, merged."""
     return [(reports[0][0], merge_entries([entries for _, entries in reports])) for reports in zip(*parts)]
+
+
+def answer_budget() -> int:
+    """The bytes a play's answer may take, as the engine reckons them: ZENTAK_ANSWER_BYTES, else
+    an eighth of the physical memory or of the process's address-space limit when lower."""
+    text = os.environ.get("ZENTAK_ANSWER_BYTES")
+    if text is None:
+        memory = os.sysconf("SC_PHYS_PAGES") * os.sysconf("SC_PAGE_SIZE")
+        limit = resource.getrlimit(resource.RLIMIT_AS)[0]
+        return (memory if limit == resource.RLIM_INFINITY else min(memory, limit)) // 8
+    if re.fullmatch("[0-9]+", text) is None or not 0 < int(text) < 1 << 64:
+        raise RuntimeError(f'bad spec: ZENTAK_ANSWER_BYTES must be a whole number of bytes above 0, not "{text}"')
+    return int(text)
+
+
+def answer_bytes(reports: Sequence[tuple[int, Sequence[tuple[str, str]]]]) -> int:
+    """The bytes the engine counts against the budget for a play answering these reports: per
+    time {"ts":T,"symbols":{}} and a comma less one, the brackets, and per entry its member and
+    a comma."""
+    return 2 + sum(19 + len(str(ts)) + sum(len(entry) + 1 for _, entry in entries) for ts, entries in reports)
+
+
+def check_budget(reports: Sequence[tuple[int, Sequence[tuple[str, str]]]]) -> None:
+    """Refuses a play whose answer would pass the budget, with the engine's message."""
+    budget = answer_budget()
+    if answer_bytes(reports) > budget:
+        raise RuntimeError(f"data: play answer would pass the budget of {budget} bytes; ask for fewer times "
+                           "(a shorter range or a larger step), or set ZENTAK_ANSWER_BYTES")
 
 
 def merged_info(infos: Sequence[dict[str, Any]]) -> dict[str, Any]:
