@@ -4,7 +4,8 @@
     python bench/run.py --quick          # a tenth of that, one repetition
     python bench/run.py --records 200000 --closes 2000000 --times 200 --repeat 5
 
-Prints a table and writes bench/RESULTS.md (or --output). Every row gives our absolute figure,
+Prints a table and writes bench/RESULTS.md (or --output); `--only distributed` runs the replay on
+a Dask LocalCluster alone and writes bench/RESULTS-distributed.md. Every row gives our absolute figure,
 the reference's, and the ratio reference time / our time (above 1: we are faster). Optional
 peers (orjson, numpy, TA-Lib from the `ta-lib` package) are rows of "not installed" when missing.
 """
@@ -1008,13 +1009,16 @@ def main(argv=None):
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--without", action="append", default=[], choices=["orjson", "numpy", "talib", "distributed"],
                         help="behave as if this optional peer were not installed (repeatable)")
-    parser.add_argument("--output", default=str(HERE / "RESULTS.md"), help="where to write the results")
+    parser.add_argument("--output", help="where to write the results (default bench/RESULTS.md, with --only "
+                                         "bench/RESULTS-SECTION.md)")
     parser.add_argument("--seek-worker", nargs=3, help=argparse.SUPPRESS)
     parser.add_argument("--memory-worker", nargs=2, help=argparse.SUPPRESS)
     parser.add_argument("--only", choices=["distributed"],
-                        help="run one section alone (its rows and goals are written as usual)")
+                        help="run one section alone; its rows and goals go to their own file")
     parser.add_argument("--resident-worker", help=argparse.SUPPRESS)
     args = parser.parse_args(argv)
+    if args.output is None:
+        args.output = str(HERE / (f"RESULTS-{args.only}.md" if args.only else "RESULTS.md"))
     if args.resident_worker:
         return resident_worker(args.resident_worker)
     if args.memory_worker:

@@ -65,14 +65,14 @@ def event(kind, ts, symbol, n):
     }[kind]()
 
 
-logs = st.lists(st.tuples(st.integers(0, 11), st.integers(0, 30), st.sampled_from(
+logs = st.lists(st.tuples(st.integers(0, 39), st.integers(0, 30), st.sampled_from(
     ["trade", "trade", "trade", "snapshot", "delta", "ticker", "funding", "order"]), st.booleans()),
-    min_size=1, max_size=80)
+    min_size=1, max_size=150)
 
 
 @settings(max_examples=20, deadline=None, suppress_health_check=[HealthCheck.function_scoped_fixture])
 @given(records=logs, symbols=st.lists(st.sampled_from(ODD_SYMBOLS) | st.text(min_size=1, max_size=4),
-                                      min_size=1, max_size=12, unique=True),
+                                      min_size=1, max_size=40, unique=True),
        partitions=st.integers(1, 6), cuts=st.lists(st.integers(0, 80), max_size=2), data=st.data())
 def test_answers_are_one_machines_bytes(client, tmp_path_factory, records, symbols, partitions, cuts, data):
     lines = []
@@ -112,7 +112,7 @@ def sample_parts(client, tmp_path_factory):
     "", "{} x", "[1]", '{"cmd": 7}', '{"cmd": "LOAD"}', '{"cmd": "seek", "ts": 10.0}', '{"cmd": "state_at"}',
     '{"cmd": "seek", "ts": 9223372036854775808}', '{"cmd": "seek", "ts": -9223372036854775808}', '{"cmd": "play"}',
     '{"cmd": "play", "from": 0, "to": 10, "step": 0}', '{"cmd": "play", "from": 10, "to": 0, "step": 1}',
-    '{"cmd": "play", "from": 0, "to": 10000000, "step": 1}', '{"cmd": "version"}',
+    '{"cmd": "play", "from": 0, "to": 10000000, "step": 1}', '{"cmd": "version"}', '{"cmd": "state_at", "ts": 2710}',
 ])
 def test_commands_answer_and_fail_as_one_machine(sample_parts, command):
     one = zt.open_log(zt.SAMPLE_LOG, SPEC)

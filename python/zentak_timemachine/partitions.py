@@ -340,7 +340,9 @@ def merged_info(infos: Sequence[dict[str, Any]]) -> dict[str, Any]:
     firsts = [info["first_ts"] for info in infos if info["first_ts"] is not None]
     lasts = [info["last_ts"] for info in infos if info["last_ts"] is not None]
     symbols = sorted((symbol, count) for info in infos for symbol, count in info["symbols"].items())
-    kinds = {kind: sum(info["kinds"].get(kind, 0) for info in infos) for kind in KINDS}
+    # A kind this list does not know (from a newer engine) is kept, after the known ones.
+    order = dict.fromkeys([*KINDS, *(kind for info in infos for kind in info["kinds"])])
+    kinds = {kind: sum(info["kinds"].get(kind, 0) for info in infos) for kind in order}
     return {"records": sum(info["records"] for info in infos), "first_ts": min(firsts, default=None),
             "last_ts": max(lasts, default=None), "symbols": dict(symbols),
             "kinds": {kind: count for kind, count in kinds.items() if count}}
