@@ -66,7 +66,8 @@ def event(kind, ts, symbol, n):
 
 
 logs = st.lists(st.tuples(st.integers(0, 39), st.integers(0, 30), st.sampled_from(
-    ["trade", "trade", "trade", "snapshot", "delta", "ticker", "funding", "order"]), st.booleans()),
+    ["trade", "trade", "trade", "snapshot", "delta", "ticker", "funding", "order"]),
+    st.sampled_from(["as written", "spaced", "array"])),
     min_size=1, max_size=150)
 
 
@@ -76,9 +77,11 @@ logs = st.lists(st.tuples(st.integers(0, 39), st.integers(0, 30), st.sampled_fro
        partitions=st.integers(1, 6), cuts=st.lists(st.integers(0, 80), max_size=2), data=st.data())
 def test_answers_are_one_machines_bytes(client, tmp_path_factory, records, symbols, partitions, cuts, data):
     lines = []
-    for n, (s, ts, kind, plain) in enumerate(records):
+    for n, (s, ts, kind, form) in enumerate(records):
         line = event(kind, ts, symbols[s % len(symbols)], n)
-        lines.append(line if plain else json.dumps(json.loads(line), ensure_ascii=False))
+        record = json.loads(line)
+        lines.append({"as written": line, "spaced": json.dumps(record, ensure_ascii=False),
+                      "array": json.dumps([record["ts"], record["symbol"], record["feed"]])}[form])
         if n % 5 == 4:
             lines.append("  ")
     folder = tmp_path_factory.mktemp("log")
