@@ -693,7 +693,8 @@ def resident_bytes():
 
 def bench_distributed(table, args, figures, distributed):
     """A LocalCluster of 2 workers against one TimeMachine on a log of 64 symbols: partitioning,
-    loading, a seek and a play, where the seek's time goes, and each worker's memory."""
+    loading, a seek and a play, where their time goes, and each worker's memory. The two sides
+    run by turns (A B A B ...), so that a burst of load on the machine meets both."""
     records, partitions = args.records, 8
     title = f"Distributed replay: {records:,} records of 64 symbols, LocalCluster of 2 workers, {partitions} partitions"
     if distributed is None:
@@ -704,47 +705,57 @@ def bench_distributed(table, args, figures, distributed):
 
     from zentak_timemachine.cluster import open_partitions, partition_logs
 
+    def paired(local, ours, machine=None):
+        """Best times of local() and ours() run by turns, ours' answer, and the timing of its
+        best run (machine.timing after it)."""
+        best = [math.inf, math.inf]
+        answers, timing = [None, None], None
+        for _ in range(args.repeat):
+            for side, body in enumerate((local, ours)):
+                t, answers[side] = best_of(1, body)
+                if t < best[side]:
+                    best[side] = t
+                    if side == 1 and machine is not None:
+                        timing = dict(machine.timing)
+        assert answers[0] == answers[1] or not isinstance(answers[0], str), "the distributed answer differs"
+        return best[0], best[1], answers, timing
+
     with tempfile.TemporaryDirectory() as directory:
         path = os.path.join(directory, "log64.jsonl")
         Path(path).write_text(generate_log.generate_text(records, 64, args.seed))
         megabytes = os.path.getsize(path) / 1e6
         table.section(f"{title} ({megabytes:.1f} MB)")
-        t_open, replay = best_of(args.repeat, lambda: open_direct(path))
-        last = replay.last_ts
-        t_seek, report = best_of(args.repeat, lambda: replay.command(seek_command(last)))
-        step = max(1, (last - replay.first_ts) // max(1, args.times - 1))
-        start = last - step * (args.times - 1)
-        play = json.dumps({"cmd": "play", "from": start, "to": last, "step": step})
-        t_play, play_answer = best_of(args.repeat, lambda: replay.command(play))
-        del replay
         local_memory = json.loads(subprocess.run(
             [sys.executable, str(Path(__file__).resolve()), "--resident-worker", path],
             capture_output=True, text=True, check=True).stdout)["resident"]
 
         with distributed.LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=None,
                                       silence_logs=logging.ERROR) as cluster, distributed.Client(cluster) as client:
+            baseline = client.run(resident_bytes)
             runs = iter(range(args.repeat))
-            t_part, _ = best_of(args.repeat, lambda: partition_logs(
+            t_open, t_part, _, _ = paired(lambda: open_direct(path), lambda: partition_logs(
                 path, os.path.join(directory, f"parts{next(runs)}"), partitions, client=client))
             parts = os.path.join(directory, "parts0")
-            baseline = client.run(resident_bytes)
+            held = []
 
             def opened():
-                return open_partitions(parts, client=client)
+                while held:  # the replay opened before lets its partitions go first
+                    held.pop().close()
+                held.append(open_partitions(parts, client=client))
+                return held[0]
 
-            t_load, ours = best_of(1, opened)
-            for _ in range(args.repeat - 1):
-                ours.close()
-                t, ours = best_of(1, opened)
-                t_load = min(t_load, t)
+            t_open, t_load, (replay, ours), _ = paired(lambda: open_direct(path), opened)
             memory = ours.worker_memory()
-            t_dseek, answer = best_of(args.repeat, lambda: ours.command(seek_command(last)))
-            assert answer == report, "the distributed seek answered other bytes"
-            timing = dict(ours.machine.timing)
-            t_dplay, answer = best_of(args.repeat, lambda: ours.command(play))
-            assert answer == play_answer, "the distributed play answered other bytes"
-            merge = ours.machine.timing["merge"]
+            last = replay.last_ts
+            t_seek, t_dseek, _, seek_timing = paired(lambda: replay.command(seek_command(last)),
+                                                     lambda: ours.command(seek_command(last)), ours.machine)
+            step = max(1, (last - replay.first_ts) // max(1, args.times - 1))
+            start = last - step * (args.times - 1)
+            play = json.dumps({"cmd": "play", "from": start, "to": last, "step": step})
+            t_play, t_dplay, (play_answer, _), play_timing = paired(lambda: replay.command(play),
+                                                                    lambda: ours.command(play), ours.machine)
             ours.close()
+            del replay
 
         table.row("partition_logs", f"{megabytes / t_part:.1f} MB/s ({seconds(t_part)})",
                   "open_log of the same file in one process", f"{megabytes / t_open:.1f} MB/s ({seconds(t_open)})",
@@ -752,28 +763,31 @@ def bench_distributed(table, args, figures, distributed):
         table.row("open_partitions", seconds(t_load), "open_log of the same file in one process",
                   seconds(t_open), t_open / t_load,
                   "each worker reads its partition files and loads them into a TimeMachine per partition")
-        table.row("seek at the last time", f"{rate(records, t_dseek, 'records')} ({seconds(t_dseek)})",
-                  "one TimeMachine", f"{rate(records, t_seek, 'records')} ({seconds(t_seek)})", t_seek / t_dseek,
-                  "the answers are the same bytes; the parts below are of the last timed seek")
-        fold, fan_out = timing["engine"], max(timing["fan_out"] - timing["engine"], 0.0)
-        for what, t in (("the workers' fold (the slower worker)", fold),
-                        ("fan-out: calls and transfer, less the fold", fan_out),
-                        ("merge of the entries on the client", timing["merge"])):
-            table.row(f"seek: {what}", seconds(t), "the whole distributed seek", seconds(t_dseek),
-                      t_dseek / max(t, 1e-9))
+        answer_mb = len(play_answer) / 1e6
+        for query, t_ours, t_local, timing in (
+                ("seek at the last time", t_dseek, t_seek, seek_timing),
+                (f"play of {args.times:,} times ({answer_mb:.1f} MB)", t_dplay, t_play, play_timing)):
+            table.row(query, seconds(t_ours), "one TimeMachine", seconds(t_local), t_local / t_ours,
+                      "the same bytes; the rows below split the fastest distributed run")
+            transfer = max(timing["fan_out"] - timing["engine"] - timing["split"], 0.0)
+            for what, t in (("the slower worker's fold", timing["engine"]),
+                            ("the slower worker's split of its answers into entries", timing["split"]),
+                            ("calls and transfer of the entries", transfer),
+                            ("merge of the entries on the client", timing["merge"])):
+                table.row(f"{query.split(' (')[0]}: {what}", seconds(t), "the whole distributed query",
+                          seconds(t_ours), t_ours / max(t, 1e-9))
         grown = {worker: held["rss"] - baseline[worker] for worker, held in memory.items()}
         largest = max(grown.values())
         table.row("memory a worker holds (the larger)", f"{largest / 1e6:.0f} MB",
                   "one process holding the whole log", f"{local_memory / 1e6:.0f} MB", local_memory / largest,
                   "resident memory added by loading; partitions per worker: "
                   + "; ".join(f"{sorted(held['partitions'])} +{grown[w] / 1e6:.0f} MB" for w, held in memory.items()))
-        answer_mb = len(play_answer) / 1e6
+        merge = play_timing["merge"]
         t_loads, _ = best_of(args.repeat, lambda: json.loads(play_answer))
-        table.row(f"play of {args.times:,} times", seconds(t_dplay), "one TimeMachine's play", seconds(t_play),
-                  t_play / t_dplay)
-        table.row(f"merge of that play's entries ({answer_mb:.1f} MB)", f"{answer_mb / merge:.1f} MB/s ({seconds(merge)})",
+        table.row(f"merge of the play's entries ({answer_mb:.1f} MB)", f"{answer_mb / merge:.1f} MB/s ({seconds(merge)})",
                   "json.loads of the same answer", f"{answer_mb / t_loads:.1f} MB/s ({seconds(t_loads)})", t_loads / merge,
-                  "the merge reads each entry's symbol and joins the entries' texts: its cost follows the answer's size")
+                  "the merge reads each entry's symbol and joins the entries' texts once: its cost follows the "
+                  "answer's size")
     figures.update(distributed_memory=largest, distributed_local_memory=local_memory)
 
 

@@ -28,8 +28,8 @@ from typing import Any, Callable, Optional, Sequence, TypeVar, Union
 
 from _zentak_timemachine import TimeMachine
 
-from .partitions import (check_budget, info_text, join_pieces, located_bad_lines, located_error, merged_info,
-                         merged_reports, read_manifest, report_entries, report_text, split_source, write_manifest)
+from .partitions import (answer_text, check_budget, info_text, join_pieces, located_bad_lines, located_error,
+                         merged_info, merged_reports, read_manifest, report_entries, split_source, write_manifest)
 from .replay import Queries, Spec, spec_text
 from .sources import LogReadError, Progress, source_name
 
@@ -239,7 +239,8 @@ class PartitionHolder:
 
     def query(self, cmd_json: str) -> dict[str, Any]:
         """Every partition's answer to a seek or play, merged: {"reports": [(ts, entries)],
-        "seconds": time in the engine}, or {"error": the first partition's message}."""
+        "seconds": time in the engine, "split": time splitting and merging the entries}, or
+        {"error": the first partition's message}."""
         started = time.perf_counter()
 
         def answers() -> tuple[list[str], str]:
@@ -251,9 +252,9 @@ class PartitionHolder:
         texts, error = self.on_thread(answers)
         if error:
             return {"error": error}
-        engine = time.perf_counter() - started
+        engine = time.perf_counter()
         reports = merged_reports([report_entries(text) for text in texts])
-        return {"reports": reports, "seconds": engine}
+        return {"reports": reports, "seconds": engine - started, "split": time.perf_counter() - engine}
 
     def info(self) -> list[dict[str, Any]]:
         return self.on_thread(lambda: [json.loads(self.machines[p].info()) for p in sorted(self.machines)])
@@ -295,7 +296,9 @@ class DistributedMachine:
         self.empty_machine()  # a refused spec raises ValueError before a cluster is looked for
         self.client, self.owned = own_client(client)
         self.held: list[Held] = []
-        # Where the last load or query spent its time, in seconds.
+        # Where the last load or query spent its time, in seconds: "load"; or "fan_out" (the
+        # round trip to the workers), "engine" and "split" (within it, the slowest worker's fold
+        # and its splitting of the answers into entries) and "merge" (on the client).
         self.timing: dict[str, float] = {}
 
     def load(self, directory: PathLike, skip_bad_lines: bool = False,
@@ -363,9 +366,10 @@ class DistributedMachine:
         merged = merged_reports([a["reports"] for a in answers])
         if cmd["cmd"] == "play":
             check_budget(merged)  # each worker held only its part of the answer to the budget
-        reports = [report_text(ts, entries) for ts, entries in merged]
-        text = "[" + ",".join(reports) + "]" if cmd["cmd"] == "play" else reports[0]
-        self.timing = {"fan_out": fanned - started, "engine": max(a["seconds"] for a in answers),
+        text = answer_text(merged, cmd["cmd"] == "play")
+        # The slowest worker's fold and split, and the whole round trip that includes them.
+        slowest = max(answers, key=lambda a: a["seconds"] + a["split"])
+        self.timing = {"fan_out": fanned - started, "engine": slowest["seconds"], "split": slowest["split"],
                        "merge": time.perf_counter() - fanned}
         return text
 

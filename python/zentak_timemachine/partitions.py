@@ -297,8 +297,20 @@ def merge_entries(parts: Sequence[Sequence[tuple[str, str]]]) -> list[tuple[str,
     return list(heapq.merge(*parts, key=itemgetter(0)))
 
 
-def report_text(ts: int, entries: Sequence[tuple[str, str]]) -> str:
-    return '{"ts":%d,"symbols":{%s}}' % (ts, ",".join(entry for _, entry in entries))
+def answer_text(reports: Sequence[tuple[int, Sequence[tuple[str, str]]]], as_list: bool) -> str:
+    """The engine's text of reports given as (ts, entries): one report, or a JSON array of them.
+    The pieces are joined once, so the answer is copied once."""
+    pieces = ["["] if as_list else []
+    for k, (ts, entries) in enumerate(reports):
+        pieces.append('%s{"ts":%d,"symbols":{' % ("," if k else "", ts))
+        for n, (_, entry) in enumerate(entries):
+            if n:
+                pieces.append(",")
+            pieces.append(entry)
+        pieces.append("}}")
+    if as_list:
+        pieces.append("]")
+    return "".join(pieces)
 
 
 def merged_reports(parts: Sequence[Sequence[tuple[int, Sequence[tuple[str, str]]]]]) -> list[tuple[int, list[tuple[str, str]]]]:
