@@ -264,6 +264,9 @@ def test_the_command_partitions_on_a_scheduler(client, tmp_path, capsys):
     assert cli.main(["partition", str(tmp_path / "none.jsonl"), "--into", str(tmp_path / "q"), "--partitions", "3",
                      "--scheduler", address]) == 2
     assert capsys.readouterr().err.endswith("none.jsonl: No such file or directory\n")
+    assert cli.main(["partition", str(source), "--into", str(tmp_path / "r"), "--partitions", "3",
+                     "--scheduler", "nonsense://x"]) == 2
+    assert "cannot reach the Dask scheduler at nonsense://x: unknown address scheme" in capsys.readouterr().err
 
 
 def test_the_package_does_not_import_dask():

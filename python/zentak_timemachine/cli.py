@@ -206,7 +206,12 @@ def run_partition(args: argparse.Namespace, out: TextIO) -> None:
         from .cluster import partition_logs
     except ImportError:
         raise UsageError("partition needs Dask: pip install 'zentak-timemachine[dask]'") from None
-    client = None if args.scheduler is None else distributed.Client(args.scheduler)
+    client = None
+    if args.scheduler is not None:
+        try:
+            client = distributed.Client(args.scheduler)
+        except (OSError, ValueError) as error:  # unreachable, or not an address
+            raise UsageError(f"cannot reach the Dask scheduler at {args.scheduler}: {error}") from None
     progress = Progress() if sys.stderr.isatty() else None
     try:
         manifest = partition_logs(args.logs, args.into, args.partitions, client=client, progress=progress)
