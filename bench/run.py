@@ -4,7 +4,8 @@
     python bench/run.py --quick          # a tenth of that, one repetition
     python bench/run.py --records 200000 --closes 2000000 --times 200 --repeat 5
 
-Prints a table and writes bench/RESULTS.md (or --output). Every row gives our absolute figure,
+Prints a table and writes bench/RESULTS.md (or --output); `--only distributed` runs the replay on
+a Dask LocalCluster alone and writes bench/RESULTS-distributed.md. Every row gives our absolute figure,
 the reference's, and the ratio reference time / our time (above 1: we are faster). Optional
 peers (orjson, numpy, TA-Lib from the `ta-lib` package) are rows of "not installed" when missing.
 """
@@ -687,6 +688,124 @@ def bench_seek_and_play(table, args, figures):
                    play_bound=t_seek + times * per_report)
 
 
+# ---- the replay on a Dask cluster ----------------------------------------------------------
+
+
+def resident_worker(path):
+    """Run in a child process: the resident memory that open_log leaves, in bytes."""
+    before = resident_bytes()
+    replay = open_direct(path)
+    print(json.dumps({"resident": resident_bytes() - before}))
+    del replay
+
+
+def resident_bytes():
+    for line in Path("/proc/self/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1]) * 1024
+    raise RuntimeError("no VmRSS in /proc/self/status")
+
+
+def bench_distributed(table, args, figures, distributed):
+    """A LocalCluster of 2 workers against one TimeMachine on a log of 64 symbols: partitioning,
+    loading, a seek and a play, where their time goes, and each worker's memory. The two sides
+    run by turns (A B A B ...), so that a burst of load on the machine meets both."""
+    records, partitions = args.records, 8
+    title = f"Distributed replay: {records:,} records of 64 symbols, LocalCluster of 2 workers, {partitions} partitions"
+    if distributed is None:
+        table.section(title)
+        table.row("seek at the last time", NOT_INSTALLED, "one TimeMachine", NOT_INSTALLED, None)
+        return
+    import logging
+
+    from zentak_timemachine.cluster import open_partitions, partition_logs
+
+    def paired(local, ours, machine=None):
+        """Best times of local() and ours() run by turns, ours' answer, and the timing of its
+        best run (machine.timing after it)."""
+        best = [math.inf, math.inf]
+        answers, timing = [None, None], None
+        for _ in range(args.repeat):
+            for side, body in enumerate((local, ours)):
+                t, answers[side] = best_of(1, body)
+                if t < best[side]:
+                    best[side] = t
+                    if side == 1 and machine is not None:
+                        timing = dict(machine.timing)
+        assert answers[0] == answers[1] or not isinstance(answers[0], str), "the distributed answer differs"
+        return best[0], best[1], answers, timing
+
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "log64.jsonl")
+        Path(path).write_text(generate_log.generate_text(records, 64, args.seed))
+        megabytes = os.path.getsize(path) / 1e6
+        table.section(f"{title} ({megabytes:.1f} MB)")
+        local_memory = json.loads(subprocess.run(
+            [sys.executable, str(Path(__file__).resolve()), "--resident-worker", path],
+            capture_output=True, text=True, check=True).stdout)["resident"]
+
+        with distributed.LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=None,
+                                      silence_logs=logging.ERROR) as cluster, distributed.Client(cluster) as client:
+            baseline = client.run(resident_bytes)
+            runs = iter(range(args.repeat))
+            t_open, t_part, _, _ = paired(lambda: open_direct(path), lambda: partition_logs(
+                path, os.path.join(directory, f"parts{next(runs)}"), partitions, client=client))
+            parts = os.path.join(directory, "parts0")
+            held = []
+
+            def opened():
+                while held:  # the replay opened before lets its partitions go first
+                    held.pop().close()
+                held.append(open_partitions(parts, client=client))
+                return held[0]
+
+            t_open, t_load, (replay, ours), _ = paired(lambda: open_direct(path), opened)
+            memory = ours.worker_memory()
+            last = replay.last_ts
+            t_seek, t_dseek, _, seek_timing = paired(lambda: replay.command(seek_command(last)),
+                                                     lambda: ours.command(seek_command(last)), ours.machine)
+            step = max(1, (last - replay.first_ts) // max(1, args.times - 1))
+            start = last - step * (args.times - 1)
+            play = json.dumps({"cmd": "play", "from": start, "to": last, "step": step})
+            t_play, t_dplay, (play_answer, _), play_timing = paired(lambda: replay.command(play),
+                                                                    lambda: ours.command(play), ours.machine)
+            ours.close()
+            del replay
+
+        table.row("partition_logs", f"{megabytes / t_part:.1f} MB/s ({seconds(t_part)})",
+                  "open_log of the same file in one process", f"{megabytes / t_open:.1f} MB/s ({seconds(t_open)})",
+                  t_open / t_part, "one Dask task per source file: a single file is split by one worker")
+        table.row("open_partitions", seconds(t_load), "open_log of the same file in one process",
+                  seconds(t_open), t_open / t_load,
+                  "each worker reads its partition files and loads them into a TimeMachine per partition")
+        answer_mb = len(play_answer) / 1e6
+        for query, t_ours, t_local, timing in (
+                ("seek at the last time", t_dseek, t_seek, seek_timing),
+                (f"play of {args.times:,} times ({answer_mb:.1f} MB)", t_dplay, t_play, play_timing)):
+            table.row(query, seconds(t_ours), "one TimeMachine", seconds(t_local), t_local / t_ours,
+                      "the same bytes; the rows below split the fastest distributed run")
+            transfer = max(timing["fan_out"] - timing["engine"] - timing["split"], 0.0)
+            for what, t in (("the slower worker's fold", timing["engine"]),
+                            ("the slower worker's split of its answers into entries", timing["split"]),
+                            ("calls and transfer of the entries", transfer),
+                            ("merge of the entries on the client", timing["merge"])):
+                table.row(f"{query.split(' (')[0]}: {what}", seconds(t), "the whole distributed query",
+                          seconds(t_ours), t_ours / max(t, 1e-9))
+        grown = {worker: held["rss"] - baseline[worker] for worker, held in memory.items()}
+        largest = max(grown.values())
+        table.row("memory a worker holds (the larger)", f"{largest / 1e6:.0f} MB",
+                  "one process holding the whole log", f"{local_memory / 1e6:.0f} MB", local_memory / largest,
+                  "resident memory added by loading; partitions per worker: "
+                  + "; ".join(f"{sorted(held['partitions'])} +{grown[w] / 1e6:.0f} MB" for w, held in memory.items()))
+        merge = play_timing["merge"]
+        t_loads, _ = best_of(args.repeat, lambda: json.loads(play_answer))
+        table.row(f"merge of the play's entries ({answer_mb:.1f} MB)", f"{answer_mb / merge:.1f} MB/s ({seconds(merge)})",
+                  "json.loads of the same answer", f"{answer_mb / t_loads:.1f} MB/s ({seconds(t_loads)})", t_loads / merge,
+                  "the merge reads each entry's symbol and joins the entries' texts once: its cost follows the "
+                  "answer's size")
+    figures.update(distributed_memory=largest, distributed_local_memory=local_memory)
+
+
 # ---- indicators ----------------------------------------------------------------------------
 
 
@@ -885,6 +1004,10 @@ def goals(figures):
     if "seek16" in figures:
         r = figures["seek16_one"] / figures["seek16"]
         out.append(("16 symbols on the pool at least 1.7x one worker", f"{r:.2f}x", r >= 1.7))
+    if "distributed_memory" in figures:
+        ours, whole = figures["distributed_memory"], figures["distributed_local_memory"]
+        out.append(("each worker of 2 holds less than one process with the whole log",
+                    f"{ours / 1e6:.0f} MB against {whole / 1e6:.0f} MB", ours < whole))
     if "update_ns" in figures:
         t = figures["update_ns"]
         out.append(("Indicator.update of Ema from Python under 60 ns", f"{t:.1f} ns", t < 60))
@@ -913,12 +1036,20 @@ def main(argv=None):
                         help="values fed by the Python-loop reference per moving average")
     parser.add_argument("--quick", action="store_true", help="a tenth of the default sizes, one run each")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--without", action="append", default=[], choices=["orjson", "numpy", "talib"],
+    parser.add_argument("--without", action="append", default=[], choices=["orjson", "numpy", "talib", "distributed"],
                         help="behave as if this optional peer were not installed (repeatable)")
-    parser.add_argument("--output", default=str(HERE / "RESULTS.md"), help="where to write the results")
+    parser.add_argument("--output", help="where to write the results (default bench/RESULTS.md, with --only "
+                                         "bench/RESULTS-SECTION.md)")
     parser.add_argument("--seek-worker", nargs=3, help=argparse.SUPPRESS)
     parser.add_argument("--memory-worker", nargs=2, help=argparse.SUPPRESS)
+    parser.add_argument("--only", choices=["distributed"],
+                        help="run one section alone; its rows and goals go to their own file")
+    parser.add_argument("--resident-worker", help=argparse.SUPPRESS)
     args = parser.parse_args(argv)
+    if args.output is None:
+        args.output = str(HERE / (f"RESULTS-{args.only}.md" if args.only else "RESULTS.md"))
+    if args.resident_worker:
+        return resident_worker(args.resident_worker)
     if args.memory_worker:
         return memory_worker(*args.memory_worker)
     if args.seek_worker:
@@ -936,7 +1067,8 @@ def main(argv=None):
             args.repeat = 1
 
     peers = {"numpy": optional_module("numpy", args.without), "orjson": optional_module("orjson", args.without),
-             "talib": optional_module("talib", args.without)}
+             "talib": optional_module("talib", args.without),
+             "distributed": optional_module("distributed", args.without)}
     if peers["numpy"] is None:
         peers["talib"] = None  # TA-Lib's functions take NumPy arrays
     started = datetime.datetime.now(datetime.timezone.utc)
@@ -945,16 +1077,20 @@ def main(argv=None):
 
     print(f"records {args.records:,}, closes {args.closes:,}, times {args.times:,}, best of {args.repeat}",
           file=sys.stderr)
-    figures.update(bench_load_and_seek16(table, args, peers))
-    figures["json_load_ratio"], figures["json_drop_ratio"] = (row[4] for row in table.sections[0][1][:2])
-    bench_seek_and_play(table, args, figures)
-    series = closes(args.closes, args.seed, peers["numpy"])
-    bars = bars_around(series, args.seed, peers["numpy"])
-    for title, members in FAMILIES.items():
-        bench_family(table, args, title, members, bars)
-    figures["update_ns"] = bench_update_from_python(table, args, series) * 1e9
-    bench_talib(table, args, bars, peers["numpy"], peers["talib"], figures)
-    bench_all_patterns(table, args, bars, peers["numpy"], peers["talib"])
+    if args.only == "distributed":
+        bench_distributed(table, args, figures, peers["distributed"])
+    else:
+        figures.update(bench_load_and_seek16(table, args, peers))
+        figures["json_load_ratio"], figures["json_drop_ratio"] = (row[4] for row in table.sections[0][1][:2])
+        bench_seek_and_play(table, args, figures)
+        bench_distributed(table, args, figures, peers["distributed"])
+        series = closes(args.closes, args.seed, peers["numpy"])
+        bars = bars_around(series, args.seed, peers["numpy"])
+        for title, members in FAMILIES.items():
+            bench_family(table, args, title, members, bars)
+        figures["update_ns"] = bench_update_from_python(table, args, series) * 1e9
+        bench_talib(table, args, bars, peers["numpy"], peers["talib"], figures)
+        bench_all_patterns(table, args, bars, peers["numpy"], peers["talib"])
 
     goal_lines = ["### Goals", "", "| goal | measured | met |", "|---|---|---|"]
     goal_lines += [f"| {goal} | {measured} | {'yes' if met else 'no'} |" for goal, measured, met in goals(figures)]

@@ -39,7 +39,8 @@ def bench_module():
 
 
 BENCH = bench_module() if RUN.exists() else None
-SECTIONS = ["Load:", "Seek at the last time", "Opening a log file:", "Play of 12 times", "Report encoding", "Moving averages:",
+SECTIONS = ["Load:", "Seek at the last time", "Opening a log file:", "Play of 12 times", "Report encoding",
+            "Distributed replay:", "Moving averages:",
             "Indicator.update from Python", "compute() against TA-Lib", "Goals"]
 FAMILY_ROWS = sum(len(members) for members in BENCH.FAMILIES.values()) if BENCH else 0
 
@@ -51,7 +52,7 @@ def test_every_row_has_a_figure_and_a_ratio(tmp_path):
     for section in SECTIONS:
         assert f"### {section}" in text
     rows = table_rows(text)
-    assert len(rows) >= 3 + 1 + 3 + 1 + 1 + 2 + FAMILY_ROWS + 1 + len(BENCH.TALIB_PAIRS)
+    assert len(rows) >= 3 + 1 + 3 + 1 + 1 + 2 + 9 + FAMILY_ROWS + 1 + len(BENCH.TALIB_PAIRS)
     talib_missing = importlib.util.find_spec("talib") is None or importlib.util.find_spec("numpy") is None
     for what, ours, reference, figure, ratio in rows:
         if figure == "not installed":
@@ -66,10 +67,11 @@ def test_every_row_has_a_figure_and_a_ratio(tmp_path):
 
 
 def test_missing_peers_are_rows_of_not_installed(tmp_path):
-    text = run_bench(tmp_path, "--without", "orjson", "--without", "numpy", "--without", "talib")
+    text = run_bench(tmp_path, "--without", "orjson", "--without", "numpy", "--without", "talib",
+                     "--without", "distributed")
     rows = table_rows(text)
     assert [r[2] for r in rows if r[3] == "not installed"] == (
-        ["orjson.loads"] + [f"TA-Lib {pair.function}" for pair in BENCH.TALIB_PAIRS]
+        ["orjson.loads", "one TimeMachine"] + [f"TA-Lib {pair.function}" for pair in BENCH.TALIB_PAIRS]
         + ["TA-Lib's pattern functions"])
     assert "orjson not installed" in text
     # Without NumPy the closes come from the pure-Python walk; the families still run.

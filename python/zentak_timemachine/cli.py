@@ -4,6 +4,7 @@
     zentak-timemachine play LOG --from A --to B --step S   one report per line
     zentak-timemachine info LOG                    symbols, kinds, first and last ts
     zentak-timemachine indicators [NAME] [--all]   the indicators that compute, or one described
+    zentak-timemachine partition LOG... --into DIR --partitions P   logs split by symbol for Dask
 
 LOG is a JSON-lines file (plain, or compressed with gzip, bzip2, xz or zstandard), `-` for
 standard input, or `--sample` for the bundled log. Failures print the message on standard error
@@ -118,6 +119,19 @@ def build_parser() -> argparse.ArgumentParser:
     names.add_argument("--catalogue", action="store_true",
                        help="the indicator catalogue as Markdown (docs/indicators.md)")
     names.set_defaults(run=run_indicators)
+
+    split = commands.add_parser("partition", help="split logs by symbol into partition files for a Dask cluster")
+    split.add_argument("logs", nargs="+", metavar="LOG",
+                       help="JSON-lines log files, plain or compressed, in time order: within a symbol, "
+                            "the lines of each file follow those of the files before it")
+    split.add_argument("--into", required=True, metavar="DIR",
+                       help="the directory of the partitions, empty or new, on a path the workers share")
+    split.add_argument("--partitions", type=int, required=True, metavar="P",
+                       help="the number of partition files (a few per worker)")
+    split.add_argument("--scheduler", metavar="ADDRESS",
+                       help="the Dask scheduler to run on, e.g. tcp://10.0.0.5:8786 (default: a local "
+                            "cluster for this run)")
+    split.set_defaults(run=run_partition)
     return parser
 
 
@@ -150,16 +164,17 @@ class Progress:
     for a long series."""
 
     WIDTH = 30
-    UNITS = {"read": "MB read", "load": "MB loaded", "play": "times"}
+    UNITS = {"read": "MB read", "load": "MB loaded", "partition": "MB split"}
+    COUNTS = {"play": "times", "join": "partitions"}
 
     def __init__(self) -> None:
         self.shown = False
 
     def __call__(self, phase: str, done: int, total: int) -> None:
-        if phase == "play":
-            if total <= 32:
+        if phase in self.COUNTS:
+            if phase == "play" and total <= 32:
                 return
-            figures = f"{done}/{total} times"
+            figures = f"{done}/{total} {self.COUNTS[phase]}"
         else:
             if max(done, total) < LARGE_LOG:
                 return
@@ -182,6 +197,33 @@ class Progress:
 def run_info(args: argparse.Namespace, out: TextIO) -> None:
     info = loaded_replay(args, needs_records=False).info()
     write_report(out, json.dumps(info, ensure_ascii=False, separators=(",", ":")), args.pretty)
+
+
+def run_partition(args: argparse.Namespace, out: TextIO) -> None:
+    try:
+        import distributed
+
+        from .cluster import partition_logs
+    except ImportError:
+        raise UsageError("partition needs Dask: pip install 'zentak-timemachine[dask]'") from None
+    client = None
+    if args.scheduler is not None:
+        try:
+            client = distributed.Client(args.scheduler)
+        except (OSError, ValueError) as error:  # unreachable, or not an address
+            raise UsageError(f"cannot reach the Dask scheduler at {args.scheduler}: {error}") from None
+    progress = Progress() if sys.stderr.isatty() else None
+    try:
+        manifest = partition_logs(args.logs, args.into, args.partitions, client=client, progress=progress)
+    finally:
+        if progress:
+            progress.clear()
+        if client is not None:
+            client.close()
+    files = manifest["files"]
+    summary = {"directory": args.into, "partitions": len(files), "records": sum(f["records"] for f in files),
+               "symbols": sum(len(f["symbols"]) for f in files), "bytes": sum(f["bytes"] for f in files)}
+    write_report(out, json.dumps(summary, ensure_ascii=False, separators=(",", ":")), False)
 
 
 def run_indicators(args: argparse.Namespace, out: TextIO) -> None:

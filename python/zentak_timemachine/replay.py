@@ -30,46 +30,26 @@ def spec_text(spec: Spec) -> str:
     return spec if isinstance(spec, str) else json.dumps({} if spec is None else spec, ensure_ascii=False)
 
 
-class Replay:
-    """A TimeMachine with a log loaded, answering in Python values.
+class Queries:
+    """The query methods of a replay, over `command` and `_info_json`, which answer as a
+    `TimeMachine` answers its commands and its summary.
 
-    `command` answers JSON text exactly as `TimeMachine.command` does; `seek` and `state_at`
-    give the report at a record time as a dict; `play` and `play_json` give the reports of a
-    series of times one at a time, asking the engine for a chunk of times at a time; `info`,
-    `symbols`, `first_ts` and `last_ts` describe the log; `to_frame` lays a play out as a
-    pandas DataFrame. The engine handle itself is `machine`.
+    `seek` and `state_at` give the report at a record time as a dict; `play` and `play_json`
+    give the reports of a series of times one at a time, asking for a chunk of times at a
+    time; `info`, `symbols`, `first_ts` and `last_ts` describe the log; `to_frame` lays a play
+    out as a pandas DataFrame.
     """
-
-    def __init__(self, spec: Spec = None) -> None:
-        self.machine = TimeMachine(spec_text(spec))
-        # The answer of the last load, as a dict ("loaded", "first_ts", "last_ts", and with
-        # skip_bad_lines "skipped" and "bad_lines").
-        self.load_answer: dict[str, Any] = {}
-
-    def load(self, source: LogSource, *, skip_bad_lines: bool = False,
-             progress: Optional[Progress] = None) -> dict[str, Any]:
-        """Replaces the log with the one at `source` (a path or a binary stream; gzip, bzip2,
-        xz and zstandard files are decompressed) and answers the load's answer as a dict.
-
-        A log that cannot be read raises LogReadError (an OSError) naming it; a log the engine
-        refuses raises RuntimeError with its message. Either way the log loaded before stays.
-        """
-        data = read_source(source, progress)
-        try:
-            answer = self.machine.load(data, skip_bad_lines=skip_bad_lines,
-                                       progress=None if progress is None else load_progress(progress, len(data)))
-        except UnicodeDecodeError as error:
-            raise LogReadError(source_name(source), utf8_fault(data, error)) from None
-        self.load_answer = json.loads(answer)
-        return self.load_answer
 
     def command(self, cmd_json: str) -> str:
         """Applies a command JSON and returns the response JSON, as TimeMachine.command does."""
-        return self.machine.command(cmd_json)
+        raise NotImplementedError
+
+    def _info_json(self) -> str:
+        raise NotImplementedError
 
     def seek(self, ts: SupportsIndex) -> dict[str, Any]:
         """The report at record time `ts` (the `ts` of the log's records)."""
-        report: dict[str, Any] = json.loads(self.machine.command(json.dumps({"cmd": "seek", "ts": operator.index(ts)})))
+        report: dict[str, Any] = json.loads(self.command(json.dumps({"cmd": "seek", "ts": operator.index(ts)})))
         return report
 
     state_at = seek
@@ -77,7 +57,7 @@ class Replay:
     def info(self) -> dict[str, Any]:
         """records, first_ts, last_ts, records per symbol and per event kind (a derivatives
         event counts under its record, e.g. "derivatives.OpenInterest")."""
-        info: dict[str, Any] = json.loads(self.machine.info())
+        info: dict[str, Any] = json.loads(self._info_json())
         return info
 
     @property
@@ -119,10 +99,10 @@ class Replay:
         arguments = {"cmd": "play", "from": first, "to": last, "step": every}
         if every <= 0 or last < first or not all(INT64_MIN <= v <= INT64_MAX for v in (first, last, every)):
             # No times, or arguments the engine refuses: its answer ("[]") or its error, now.
-            self.machine.command(json.dumps(arguments))
+            self.command(json.dumps(arguments))
             return iter(())
         if self.info()["records"] == 0:
-            self.machine.command(json.dumps(arguments))  # the engine's error for an empty log
+            self.command(json.dumps(arguments))  # the engine's error for an empty log
         return self._chunks(first, last, every, progress)
 
     def _chunks(self, start: int, stop: int, step: int,
@@ -131,7 +111,7 @@ class Replay:
         size, done, t = FIRST_CHUNK, 0, start
         while t <= stop:
             last = min(stop, t + (size - 1) * step)
-            text = self.machine.command(json.dumps({"cmd": "play", "from": t, "to": last, "step": step}))
+            text = self.command(json.dumps({"cmd": "play", "from": t, "to": last, "step": step}))
             times = range(t, last + 1, step)
             yield text, times
             done += len(times)
@@ -145,6 +125,43 @@ class Replay:
         that time: last, best bid and ask prices, spread, and one column per indicator label.
         A missing value (an empty book side, an indicator without a value) is NaN."""
         return reports_frame(self.play(start, stop, step))
+
+
+class Replay(Queries):
+    """A TimeMachine with a log loaded, answering in Python values: the query methods of
+    Queries, and `command` answering JSON text exactly as `TimeMachine.command` does. The
+    engine handle itself is `machine`.
+    """
+
+    def __init__(self, spec: Spec = None) -> None:
+        self.machine = TimeMachine(spec_text(spec))
+        # The answer of the last load, as a dict ("loaded", "first_ts", "last_ts", and with
+        # skip_bad_lines "skipped" and "bad_lines").
+        self.load_answer: dict[str, Any] = {}
+
+    def load(self, source: LogSource, *, skip_bad_lines: bool = False,
+             progress: Optional[Progress] = None) -> dict[str, Any]:
+        """Replaces the log with the one at `source` (a path or a binary stream; gzip, bzip2,
+        xz and zstandard files are decompressed) and answers the load's answer as a dict.
+
+        A log that cannot be read raises LogReadError (an OSError) naming it; a log the engine
+        refuses raises RuntimeError with its message. Either way the log loaded before stays.
+        """
+        data = read_source(source, progress)
+        try:
+            answer = self.machine.load(data, skip_bad_lines=skip_bad_lines,
+                                       progress=None if progress is None else load_progress(progress, len(data)))
+        except UnicodeDecodeError as error:
+            raise LogReadError(source_name(source), utf8_fault(data, error)) from None
+        self.load_answer = json.loads(answer)
+        return self.load_answer
+
+    def command(self, cmd_json: str) -> str:
+        """Applies a command JSON and returns the response JSON, as TimeMachine.command does."""
+        return self.machine.command(cmd_json)
+
+    def _info_json(self) -> str:
+        return self.machine.info()
 
 
 def load_progress(progress: Progress, total: int) -> Callable[[int], object]:

@@ -12,7 +12,7 @@ import io
 import lzma
 import os
 import zlib
-from typing import IO, Any, Callable, Optional, Protocol, Union, cast
+from typing import IO, Any, Callable, Iterator, Optional, Protocol, Union, cast
 
 LogSource = Union[str, "os.PathLike[str]", IO[bytes]]
 # Called as progress(phase, done, total) with phase "read" (compressed or plain bytes of the
@@ -79,16 +79,40 @@ def read_source(source: LogSource, progress: Optional[Progress] = None) -> Union
 
 def read_stream(stream: IO[bytes], name: str, progress: Optional[Progress]) -> Union[bytes, memoryview]:
     size = stream_size(stream)
-    head = peek(stream)
-    fmt = next((f for f, magic, _ in FORMATS if head.startswith(magic)), None)
+    fmt = stream_format(stream, name)
     if fmt is not None:
         return read_chunks(decompressor(fmt, stream, name), stream, size, progress, name, fmt)
-    claimed = next((f for f, _, suffix in FORMATS if name.endswith(suffix)), None)
-    if claimed is not None:
-        raise LogReadError(name, f"not a {claimed} stream (it starts with {head[:4]!r})")
     if size is not None:
         return read_known_size(stream, size)
     return read_chunks(stream, stream, None, progress, name, None)
+
+
+def source_chunks(source: Union[str, "os.PathLike[str]"], progress: Optional[Progress] = None) -> Iterator[bytes]:
+    """The log file's bytes a large chunk at a time, decompressed when the file is compressed,
+    without holding the whole log; errors as read_source raises them."""
+    name = source_name(source)
+    try:
+        with open(source, "rb") as stream:
+            size = stream_size(stream)
+            fmt = stream_format(stream, name)
+            reader: Readable = stream if fmt is None else decompressor(fmt, stream, name)
+            yield from decoded_chunks(reader, stream, size, progress, name, fmt)
+    except LogReadError:
+        raise
+    except OSError as error:
+        raise LogReadError(name, error.strerror or str(error)) from None
+
+
+def stream_format(stream: IO[bytes], name: str) -> Optional[str]:
+    """The compression the stream's first bytes show, or None for plain text; a file whose
+    suffix claims a compression its first bytes do not show is refused."""
+    head = peek(stream)
+    fmt = next((f for f, magic, _ in FORMATS if head.startswith(magic)), None)
+    if fmt is None:
+        claimed = next((f for f, _, suffix in FORMATS if name.endswith(suffix)), None)
+        if claimed is not None:
+            raise LogReadError(name, f"not a {claimed} stream (it starts with {head[:4]!r})")
+    return fmt
 
 
 def read_known_size(stream: IO[bytes], size: int) -> Union[bytes, memoryview]:
@@ -180,12 +204,23 @@ def read_chunks(reader: Readable, raw: IO[bytes], size: Optional[int], progress:
                 name: str, fmt: Optional[str]) -> memoryview:
     """Everything `reader` gives, into one growing buffer (no joined copy at the end)."""
     out = io.BytesIO()
+    for chunk in decoded_chunks(reader, raw, size, progress, name, fmt):
+        out.write(chunk)
+    return out.getbuffer()
+
+
+def decoded_chunks(reader: Readable, raw: IO[bytes], size: Optional[int], progress: Optional[Progress],
+                   name: str, fmt: Optional[str]) -> Iterator[bytes]:
+    """What `reader` gives, a chunk at a time, with progress after each chunk (bytes of `raw`
+    read when its size is known, else bytes given) and a damaged stream as a LogReadError."""
     start = raw.tell() if size is not None else 0
+    given = 0
     try:
         while chunk := reader.read(CHUNK):
-            out.write(chunk)
+            yield chunk
+            given += len(chunk)
             if progress is not None:
-                done = raw.tell() - start if size is not None else out.tell()
+                done = raw.tell() - start if size is not None else given
                 progress("read", done, size if size is not None else 0)
     except EOFError:
         raise LogReadError(name, f"the {fmt} stream ends early (the file is cut short)") from None
@@ -199,13 +234,13 @@ def read_chunks(reader: Readable, raw: IO[bytes], size: Optional[int], progress:
         if fmt != "zstd":
             raise
         raise LogReadError(name, f"corrupt {fmt} stream ({error})") from None
-    return out.getbuffer()
 
 
-def utf8_fault(data: Union[bytes, memoryview], error: UnicodeDecodeError) -> str:
-    """Where a log stops being UTF-8, by line and byte column, for a message."""
+def utf8_fault(data: Union[bytes, memoryview], error: UnicodeDecodeError, first_line: int = 1) -> str:
+    """Where a log stops being UTF-8, by line and byte column, for a message; `data` begins at
+    the start of line `first_line`."""
     view = memoryview(data)
-    line, line_start = 1, 0
+    line, line_start = first_line, 0
     for at in range(0, error.start, CHUNK):
         piece = bytes(view[at:min(at + CHUNK, error.start)])
         if newlines := piece.count(b"\n"):
