@@ -4,21 +4,21 @@
 
 namespace zentak::engine {
 
-SymbolFold::SymbolFold(const TimelineSpec& spec, const market::MarketTables& tables, Lanes lanes)
-    : spec_(spec), tables_(tables), lanes_(std::move(lanes)) {}
+SymbolFold::SymbolFold(const TimelineSpec& spec, const market::Payloads& payloads, Lanes lanes)
+    : spec_(spec), payloads_(payloads), lanes_(std::move(lanes)) {}
 
-void SymbolFold::apply(const market::Record& record) {
+void SymbolFold::apply(const LogRecord& record) {
     using market::RecordKind;
     switch (record.kind) {
         case RecordKind::Funding: {
-            const market::Funding& f = tables_.fundings[record.payload];
+            const market::Funding& f = payloads_.fundings[record.payload];
             funding_.emplace(round8(f.rate), round8(f.mark_price));
             break;
         }
-        case RecordKind::Trade: apply_trade(tables_.trades[record.payload]); break;
-        case RecordKind::Ticker: last_ = tables_.tickers[record.payload].last; break;
-        case RecordKind::BookSnapshot: replace_book(tables_.snapshots[record.payload]); break;
-        case RecordKind::BookDelta: amend_book(tables_.deltas[record.payload]); break;
+        case RecordKind::Trade: apply_trade(payloads_.trades[record.payload]); break;
+        case RecordKind::Ticker: last_ = payloads_.tickers[record.payload].last; break;
+        case RecordKind::BookSnapshot: replace_book(payloads_.snapshots[record.payload]); break;
+        case RecordKind::BookDelta: amend_book(payloads_.deltas[record.payload]); break;
         default: break;  // orders, balances, notices and derivatives leave the market state alone
     }
 }
@@ -37,7 +37,7 @@ void SymbolFold::apply_trade(const market::TradePrint& trade) {
 void SymbolFold::replace_book(const market::OrderBookSnapshot& snapshot) {
     bids_.clear();
     asks_.clear();
-    const market::BookLevel* level = tables_.levels.data() + snapshot.levels;
+    const market::BookLevel* level = payloads_.levels.data() + snapshot.levels;
     for (std::uint32_t i = 0; i < snapshot.bid_count; ++i, ++level) {
         bids_.insert_or_assign(level->price, level->quantity);
     }
@@ -47,7 +47,7 @@ void SymbolFold::replace_book(const market::OrderBookSnapshot& snapshot) {
 }
 
 void SymbolFold::amend_book(const market::BookDelta& delta) {
-    const market::BookLevel* level = tables_.levels.data() + delta.levels;
+    const market::BookLevel* level = payloads_.levels.data() + delta.levels;
     const auto amend = [](std::map<Decimal, Decimal>& side, const market::BookLevel& l) {
         if (l.quantity.is_zero()) {
             side.erase(l.price);

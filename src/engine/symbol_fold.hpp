@@ -9,8 +9,8 @@
 
 #include "decimal/decimal.hpp"
 #include "engine/lanes.hpp"
+#include "engine/record_log.hpp"
 #include "engine/timeline_spec.hpp"
-#include "market/market_tables.hpp"
 
 namespace zentak::engine {
 
@@ -18,9 +18,9 @@ namespace zentak::engine {
 // one: books, last price, tape, footprint, funding and indicator lanes.
 class SymbolFold {
   public:
-    SymbolFold(const TimelineSpec& spec, const market::MarketTables& tables, Lanes lanes);
+    SymbolFold(const TimelineSpec& spec, const market::Payloads& payloads, Lanes lanes);
 
-    void apply(const market::Record& record);
+    void apply(const LogRecord& record);
 
     // Appends the symbol's report entry (the JSON object) to out.
     void write_entry(std::string& out) const;
@@ -36,7 +36,7 @@ class SymbolFold {
     void amend_book(const market::BookDelta& delta);
 
     const TimelineSpec& spec_;
-    const market::MarketTables& tables_;
+    const market::Payloads& payloads_;
     std::map<Decimal, Decimal> bids_;
     std::map<Decimal, Decimal> asks_;
     Decimal last_;
