@@ -1,7 +1,5 @@
 #include "engine/symbol_fold.hpp"
 
-#include "engine/round8.hpp"
-
 namespace zentak::engine {
 
 SymbolFold::SymbolFold(const TimelineSpec& spec, const market::Payloads& payloads, Lanes lanes)
@@ -10,12 +8,8 @@ SymbolFold::SymbolFold(const TimelineSpec& spec, const market::Payloads& payload
 void SymbolFold::apply(const LogRecord& record) {
     using market::RecordKind;
     switch (record.kind) {
-        case RecordKind::Funding: {
-            const market::Funding& f = payloads_.fundings[record.payload];
-            funding_.emplace(round8(f.rate), round8(f.mark_price));
-            break;
-        }
-        case RecordKind::Trade: apply_trade(payloads_.trades[record.payload]); break;
+        case RecordKind::Funding: funding_ = &payloads_.fundings[record.payload]; break;
+        case RecordKind::Trade: apply_trade(record.payload); break;
         case RecordKind::Ticker: last_ = payloads_.tickers[record.payload].last; break;
         case RecordKind::BookSnapshot: replace_book(payloads_.snapshots[record.payload]); break;
         case RecordKind::BookDelta: amend_book(payloads_.deltas[record.payload]); break;
@@ -23,40 +17,36 @@ void SymbolFold::apply(const LogRecord& record) {
     }
 }
 
-void SymbolFold::apply_trade(const market::TradePrint& trade) {
+void SymbolFold::apply_trade(std::uint32_t index) {
+    const market::TradePrint& trade = payloads_.trades[index];
+    if (trades_++ == 0) first_trade_ = index;
     last_ = trade.price;
-    if (tape_.size() >= spec_.tape_cap) tape_.pop_front();
-    tape_.push_back(&trade);
-    Volumes& volumes = footprint_[trade.price];
-    Decimal& side = trade.aggressor == market::Side::Buy ? volumes.buy : volumes.sell;
+    Footprint::Row& row = footprint_.at(trade.price);
+    Decimal& side = trade.aggressor == market::Side::Buy ? row.buy : row.sell;
     // A sum that leaves the decimal range keeps the old volume.
     if (auto sum = side.checked_add(trade.quantity)) side = *sum;
-    lanes_.update(trade.price.to_double(), trade.quantity.to_double());
+    if (!lanes_.empty()) lanes_.update(trade.price.to_double(), trade.quantity.to_double());
 }
 
 void SymbolFold::replace_book(const market::OrderBookSnapshot& snapshot) {
     bids_.clear();
     asks_.clear();
     const market::BookLevel* level = payloads_.levels.data() + snapshot.levels;
-    for (std::uint32_t i = 0; i < snapshot.bid_count; ++i, ++level) {
-        bids_.insert_or_assign(level->price, level->quantity);
-    }
-    for (std::uint32_t i = 0; i < snapshot.ask_count; ++i, ++level) {
-        asks_.insert_or_assign(level->price, level->quantity);
-    }
+    for (std::uint32_t i = 0; i < snapshot.bid_count; ++i) bids_.set(*level++);
+    for (std::uint32_t i = 0; i < snapshot.ask_count; ++i) asks_.set(*level++);
 }
 
 void SymbolFold::amend_book(const market::BookDelta& delta) {
     const market::BookLevel* level = payloads_.levels.data() + delta.levels;
-    const auto amend = [](std::map<Decimal, Decimal>& side, const market::BookLevel& l) {
+    const auto amend = [](auto& side, const market::BookLevel& l) {
         if (l.quantity.is_zero()) {
             side.erase(l.price);
         } else {
-            side.insert_or_assign(l.price, l.quantity);
+            side.set(l);
         }
     };
-    for (std::uint32_t i = 0; i < delta.bid_count; ++i, ++level) amend(bids_, *level);
-    for (std::uint32_t i = 0; i < delta.ask_count; ++i, ++level) amend(asks_, *level);
+    for (std::uint32_t i = 0; i < delta.bid_count; ++i) amend(bids_, *level++);
+    for (std::uint32_t i = 0; i < delta.ask_count; ++i) amend(asks_, *level++);
 }
 
 }  // namespace zentak::engine
