@@ -82,14 +82,69 @@ FAMILIES = {
         "ValueAtRisk": (252, 0.95), "ConditionalValueAtRisk": (252, 0.95), "TailRatio": (252,),
         "MaxDrawdown": (252,), "UlcerIndex": (14,), "RecoveryFactor": (),
     },
+    "Market and volume profiles": {
+        "VolumeProfile": (50, 24), "TpoProfile": (50, 24), "ValueArea": (50, 24, 0.7),
+        "CompositeProfile": (50, 24, 0.7), "HighLowVolumeNodes": (50, 24), "ProfileShape": (50, 24),
+        "SinglePrints": (50, 24), "NakedPoc": (50, 24), "VolumeWeightedSr": (20,), "InitialBalance": (30,),
+        "OpeningRange": (30,), "SessionHighLow": (0,), "SessionRange": (0,),
+    },
+    "Price transforms and range volatility": {
+        "AvgPrice": (), "MedianPrice": (), "TypicalPrice": (), "WeightedClose": (), "MidPrice": (14,),
+        "HighLowRange": (), "CloseVsOpen": (), "BodySizePct": (), "ShadowRatio": (),
+        "GarmanKlassVolatility": (20, 252), "ParkinsonVolatility": (20, 252), "RogersSatchellVolatility": (20, 252),
+        "YangZhangVolatility": (20, 252), "ChaikinVolatility": (10, 10), "VolatilityRatio": (14,),
+        "VolatilityCone": (20, 252), "AverageDailyRange": (14, 0), "OvernightGap": (0,),
+        "OvernightIntradayReturn": (0,), "TurnOfMonth": (1, 2, 0), "SeasonalZScore": (0,),
+    },
     "Entropy, complexity and regime": {
         "SampleEntropy": (50, 2, 0.2), "ShannonEntropy": (50, 10), "TrendLabel": (20,),
         "RegimeLabel": (20, 100), "PercentageTrailingStop": (5.0,), "RenkoTrailingStop": (0.5,),
         "StepTrailingStop": (0.5,),
     },
+    "Bands, channels and stops": {
+        "BollingerBands": (20, 2.0), "DoubleBollinger": (20, 1.0, 2.0), "Keltner": (20, 10, 2.0),
+        "StarcBands": (6, 15, 2.0), "AtrBands": (14, 2.0), "AccelerationBands": (20, 4.0),
+        "MaEnvelope": (20, 0.025), "Donchian": (20,), "HurstChannel": (10, 1.5), "ProjectionBands": (14,),
+        "StandardErrorBands": (21, 2.0), "LinRegChannel": (20, 2.0), "QuartileBands": (20,),
+        "MedianChannel": (20, 2.0), "BomarBands": (20, 0.9), "FractalChaosBands": (2,),
+        "TtmSqueeze": (20, 2.0, 1.5), "AtrTrailingStop": (14, 3.0), "AtrRatchet": (14, 3.0, 0.05),
+        "ChandelierExit": (22, 3.0), "ChandeKrollStop": (10, 1.0, 9), "DonchianStop": (20,),
+        "KaseDevStop": (20, 2.0), "ElderSafeZone": (10, 2.5), "ModifiedMaStop": (14,), "VoltyStop": (10, 2.0),
+        "YoyoExit": (10, 2.0), "Nrtr": (2.0,), "TimeBasedStop": (20,), "HiLoActivator": (3,),
+    },
     "Candlestick patterns": {
         "Doji": (), "Hammer": (), "Engulfing": (), "Harami": (), "MorningEveningStar": (),
         "ThreeSoldiersOrCrows": (), "ThreeLineStrike": (), "RisingThreeMethods": (), "LongLine": (),
+    },
+    "Statistics and regression": {
+        "StdDev": (20,), "Variance": (20,), "ZScore": (20,), "CoefficientOfVariation": (20,), "Skewness": (20,),
+        "Kurtosis": (20,), "JarqueBera": (20,), "LinRegSlope": (14,), "LinRegIntercept": (14,),
+        "LinRegAngle": (14,), "Tsf": (14,), "LinearRegression": (14,), "RSquared": (14,), "StandardError": (14,),
+        "DetrendedStdDev": (14,), "RollingQuantile": (50, 0.9), "RollingIqr": (50,),
+        "MedianAbsoluteDeviation": (50,), "RollingPercentileRank": (50,), "RollingMinMaxScaler": (20,),
+        "Autocorrelation": (20, 1), "CorrelationTrendIndicator": (20,), "HurstExponent": (64, 4),
+        "VerticalHorizontalFilter": (28,), "PolarizedFractalEfficiency": (10, 5), "BollingerBandwidth": (20, 2.0),
+        "PercentB": (20, 2.0),
+    },
+    "Return volatility": {
+        "HistoricalVolatility": (20, 252), "RealizedVolatility": (20,), "BipowerVariation": (20,),
+        "EwmaVolatility": (0.94,), "Garch11": (1e-6, 0.1, 0.85), "VolatilityOfVolatility": (20, 20),
+        "RviVolatility": (10,), "JumpIndicator": (20, 3.0),
+    },
+    "Volume and money flow": {
+        "Obv": (), "Adl": (), "VolumePriceTrend": (), "Nvi": (), "Wad": (), "AdOscillator": (),
+        "TradeVolumeIndex": (0.01,), "ChaikinOscillator": (3, 10), "ChaikinMoneyFlow": (20,), "Mfi": (14,),
+        "ForceIndex": (13,), "EaseOfMovement": (14,), "Kvo": (34, 55), "Vzo": (14,), "Tsv": (13,),
+        "VolumeOscillator": (5, 10), "VolumeRsi": (14,), "TwiggsMoneyFlow": (21,), "DemandIndex": (14,),
+        "BetterVolume": (20,), "Vwap": (), "SessionVwap": (0,), "RollingVwap": (20,), "VwapStdDevBands": (2.0,),
+        "Vwma": (20,), "Evwma": (20,), "CandleVolume": (20,),
+    },
+    "Chart patterns, pivots and Fibonacci tools": {
+        "ClassicPivots": (), "Camarilla": (), "CentralPivotRange": (), "MurreyMathLines": (64,),
+        "ZigZag": (0.05,), "FibRetracement": (), "FibChannel": (), "AutoFib": (), "FibConfluence": (),
+        "HeadAndShoulders": (), "Triangle": (), "ThreeDrives": (), "Gartley": (), "Cypher": (),
+        "AndrewsPitchfork": (5,), "PivotReversal": (4, 2), "DumplingTop": (20,), "ThreeLineBreak": (3,),
+        "NewPriceLines": (8,),
     },
 }
 
@@ -109,7 +164,8 @@ class TalibPair:
         self.inputs, self.outputs, self.result, self.signs = inputs, outputs, result, signs
 
 
-HL, HLC = ("high", "low"), ("high", "low", "close")
+HL, HLC, HLCV = ("high", "low"), ("high", "low", "close"), ("high", "low", "close", "volume")
+HL, HLC, OHLC = ("high", "low"), ("high", "low", "close"), ("open", "high", "low", "close")
 
 TALIB_PAIRS = [
     TalibPair("Sma", (14,), "SMA", {"timeperiod": 14}),
@@ -145,6 +201,11 @@ TALIB_PAIRS = [
     TalibPair("Hikkake", (), "CDLHIKKAKE", {}, inputs=("open", "high", "low", "close"), signs=True),
     TalibPair("Doji", (), "CDLDOJI", {}, inputs=("open", "high", "low", "close"), signs=True),
     TalibPair("Harami", (), "CDLHARAMI", {}, inputs=("open", "high", "low", "close"), signs=True),
+    TalibPair("StdDev", (20,), "STDDEV", {"timeperiod": 20, "nbdev": 1}),
+    TalibPair("Variance", (20,), "VAR", {"timeperiod": 20, "nbdev": 1}),
+    TalibPair("LinearRegression", (14,), "LINEARREG", {"timeperiod": 14}),
+    TalibPair("LinRegSlope", (14,), "LINEARREG_SLOPE", {"timeperiod": 14}),
+    TalibPair("Tsf", (14,), "TSF", {"timeperiod": 14}),
 ] + [
     TalibPair(name, params, function, kwargs, inputs=inputs, outputs=outputs)
     for name, params, function, kwargs, inputs, outputs in [
@@ -172,6 +233,21 @@ TALIB_PAIRS = [
          {"startvalue": 0, "offsetonreverse": 0, "accelerationinitlong": 0.02, "accelerationlong": 0.02,
           "accelerationmaxlong": 0.2, "accelerationinitshort": 0.02, "accelerationshort": 0.02,
           "accelerationmaxshort": 0.2}, HL, None),
+        ("Obv", (), "OBV", {}, ("close", "volume"), None),
+        ("Adl", (), "AD", {}, HLCV, None),
+        ("ChaikinOscillator", (3, 10), "ADOSC", {"fastperiod": 3, "slowperiod": 10}, HLCV, None),
+        ("Mfi", (14,), "MFI", {"timeperiod": 14}, HLCV, None),
+        ("BollingerBands", (20, 2.0), "BBANDS", {"timeperiod": 20, "nbdevup": 2.0, "nbdevdn": 2.0, "matype": 0},
+         ("close",), {"upper": 0, "middle": 1, "lower": 2}),
+        # The channel's middle line is the mid-point of the highest high and the lowest low.
+        ("Donchian", (20,), "MIDPRICE", {"timeperiod": 20}, HL, {"middle": 0}),
+        ("AccelerationBands", (20, 4.0), "ACCBANDS", {"timeperiod": 20}, HLC,
+         {"upper": 0, "middle": 1, "lower": 2}),
+        ("AvgPrice", (), "AVGPRICE", {}, OHLC, None),
+        ("MedianPrice", (), "MEDPRICE", {}, HL, None),
+        ("TypicalPrice", (), "TYPPRICE", {}, HLC, None),
+        ("WeightedClose", (), "WCLPRICE", {}, HLC, None),
+        ("MidPrice", (14,), "MIDPRICE", {"timeperiod": 14}, HL, None),
     ]
 ]
 
@@ -255,6 +331,15 @@ TALIB_DIFFERENCES = {
     "Psar": "The same stops; the last bit differs with the order of operations in the step toward the "
             "extreme.",
     "SarExt": "As for Psar.",
+    "BollingerBands": "Same definition (the population standard deviation over the window); ours keeps the "
+                      "sums of the deviations from a shift that moves to the window mean every n values, so "
+                      "the mean and the deviation, and with them the bands, differ in the last bits. Our "
+                      "fourth component, the standard deviation, has no TA-Lib counterpart.",
+    "Donchian": "TA-Lib's MIDPRICE is the channel's middle line; the upper and lower lines are the extremes "
+                "it is the mid-point of.",
+    "AccelerationBands": "Same definition with the factor 4: ours widens each bar with a fused multiply-add "
+                         "and averages from running sums (recomputed every 16 windows), so the last bits "
+                         "differ.",
     "Engulfing": "TA-Lib answers +-80 or +-100 where ours answers +-1; on these bars, each opening at "
                  "the previous close, the two find the same patterns.",
     "Hikkake": "TA-Lib also answers 200 on a later bar that confirms the pattern; ours answers on the "
@@ -263,6 +348,30 @@ TALIB_DIFFERENCES = {
             "bar's own range (body at most a tenth of it).",
     "Harami": "TA-Lib asks for a long first body and a short second one, measured against mean bodies "
               "of the bars before; ours only asks for the second body to be smaller and inside the first.",
+    "StdDev": "Same definition (population deviation); the values differ by rounding only. On the 10M-close "
+              "walk (prices up to about 86,000), checked against exact rational arithmetic on the windows "
+              "with the largest differences, ours is within 1e-14 relative and TA-Lib's VAR off by up to "
+              "3e-11: ours keeps its sums around a shift moved to the window mean every n inputs, so its "
+              "rounding does not grow with the distance of the prices from zero.",
+    "Variance": "Same definition (population variance); rounding only, as for StdDev.",
+    "LinRegSlope": "Same definition; rounding only. Checked as for StdDev, ours is within 2e-14 of the exact "
+                   "slope and TA-Lib's off by up to 4.5e-9 where prices are high; the relative figure is "
+                   "large only where the slope is near zero.",
+    "LinearRegression": "Same definition; rounding only, as for LinRegSlope.",
+    "Tsf": "Same definition; rounding only, as for LinRegSlope.",
+    "Obv": "TA-Lib starts the line at the first bar's volume, ours at 0 (the first bar has no previous close "
+           "to compare with), so the two lines are that volume apart throughout; besides that offset they "
+           "differ only by the rounding of running totals of that size.",
+    "ChaikinOscillator": "TA-Lib starts each exponential average at the first A/D value, ours at the mean of "
+                         "its first n values; both answer from bar 10 and the gap decays geometrically (below "
+                         "1e-12 after about 200 bars). After that they differ by rounding only (ours moves each "
+                         "average by a fused multiply-add), relative to an A/D line of that size.",
+    "Mfi": "Same definition and running sums; the last bits differ. Where a window holds flows one way only, "
+           "ours settles the other sum exactly and answers 100 or 0, where TA-Lib's running sum can leave a "
+           "residue (a value like 1.8e-13 instead of 0): the relative figure is large only there.",
+    "AvgPrice": "Same definition; ours adds open, high, low and close in that order and multiplies by 0.25, "
+                "a sum in another order rounds differently, so about a third of the values differ in the "
+                "last bit.",
 }
 
 
@@ -764,7 +873,7 @@ def goals(figures):
     if "update_ns" in figures:
         t = figures["update_ns"]
         out.append(("Indicator.update of Ema from Python under 60 ns", f"{t:.1f} ns", t < 60))
-    for name in ("Sma", "Ema"):
+    for name in ("Sma", "Ema", "StdDev", "Variance", "LinearRegression", "LinRegSlope", "Tsf"):
         if f"talib_{name}" in figures:
             r = figures[f"talib_{name}"]
             out.append((f"compute {name} within 1.5x of TA-Lib's time", f"{r:.2f}x its time", r <= 1.5))

@@ -38,9 +38,8 @@ def test_attributes_and_outputs():
 def test_alias_keeps_the_requested_name_in_attributes():
     macd = Indicator("Macd", [12, 26, 9])
     assert (macd.name, macd.params, macd.output_names) == ("Macd", (12.0, 26.0, 9.0), ("macd", "signal", "histogram"))
-    # An alias whose target is not built yet is refused like its target.
-    with pytest.raises(ValueError, match="^unknown indicator: Bollinger$"):
-        Indicator("Bollinger", [20, 2])
+    bollinger = Indicator("Bollinger", [20, 2])
+    assert (bollinger.name, bollinger.output_names) == ("Bollinger", ("upper", "middle", "lower", "stddev"))
 
 
 def test_update_bar_arguments():

@@ -85,7 +85,7 @@ struct ReadsBar {
   private:
     template <class Member>
     static Result<Member> step_bar(Member& member, const Candle& bar) {
-        if (validate(bar)) return std::nullopt;
+        if (!is_valid(bar)) return std::nullopt;
         return member.step(bar);
     }
 };

@@ -6,14 +6,21 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/indicators/bands/bands.hpp"
 #include "core/indicators/candlesticks/candlesticks.hpp"
+#include "core/indicators/chart_patterns/chart_patterns.hpp"
 #include "core/indicators/cycles/cycles.hpp"
 #include "core/indicators/momentum/momentum.hpp"
 #include "core/indicators/moving_averages/moving_averages.hpp"
+#include "core/indicators/price_transforms/price_transforms.hpp"
+#include "core/indicators/profiles/profiles.hpp"
 #include "core/indicators/range_trend/range_trend.hpp"
 #include "core/indicators/reference/reference.hpp"
 #include "core/indicators/regime/regime.hpp"
+#include "core/indicators/return_volatility/return_volatility.hpp"
 #include "core/indicators/risk/risk.hpp"
+#include "core/indicators/statistics/statistics.hpp"
+#include "core/indicators/volume/volume.hpp"
 #include "core/parameters.hpp"
 
 namespace zentak::core {
@@ -105,6 +112,7 @@ enum class Family : std::uint8_t {
     range_trend,
     volume,
     bands,
+    bands_on_close,
     candlesticks,
     chart_patterns,
     sequential,
@@ -137,6 +145,8 @@ constexpr FamilyRow families[] = {
     {Family::range_trend, "range, trend and direction", Reads::Bar},
     {Family::volume, "volume and money flow", Reads::Bar},
     {Family::bands, "bands, channels and stops", Reads::Bar},
+    // The same family's members that read the close alone.
+    {Family::bands_on_close, "bands, channels and stops", Reads::Close},
     {Family::candlesticks, "candlestick patterns", Reads::Bar},
     {Family::chart_patterns, "chart patterns, pivots and Fibonacci tools", Reads::Bar},
     {Family::sequential, "sequential counts", Reads::Bar},

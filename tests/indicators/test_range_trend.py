@@ -10,106 +10,23 @@ keeps a running sum (or sums in another order) compare with a relative tolerance
 """
 
 import math
-import random
 from collections import deque
-from fractions import Fraction
 
 import pytest
 
 from _zentak_core import Indicator
 
-from walks import random_bars
+from naive import SWINGS, assert_components_close, atr, run_bars as run, running_sum, true_ranges
+from walks import bar, flat, random_bars, sawtooth_bars, stepped_bars
 
 MAX = 2**24
 TOO_LONG = "invalid period: period exceeds the maximum supported window length (see MAX_PERIOD)"
 
 
-def flat(price):
-    return (price, price, price, price, 0.0, 0)
-
-
-def bar(high, low, close=None):
-    close = low if close is None else close
-    return (close, high, low, close, 0.0, 0)
-
-
-def stepped_bars(seed, count):
-    """Bars on a coarse price grid with flat runs: equal highs and lows, equal up and down
-    moves and zero ranges are common, so ties and guards are exercised."""
-    rng = random.Random(seed)
-    bars, close = [], 50.0
-    for _ in range(count):
-        if rng.random() < 0.15:
-            bars.append(flat(close))
-            continue
-        open_ = close
-        close = max(1.0, open_ + rng.choice([-1.0, -0.5, 0.0, 0.5, 1.0]))
-        high = max(open_, close) + rng.choice([0.0, 0.5])
-        low = min(open_, close) - rng.choice([0.0, 0.5])
-        bars.append((open_, high, low, close, 1.0, 0))
-    return bars
-
-
-def sawtooth_bars(count):
-    """Runs of steadily falling and rising bars, longer and shorter than the windows: the
-    oldest bar of a window keeps holding the extreme that leaves it next."""
-    bars, price, step, run_length, left = [], 100.0, -0.75, 3, 3
-    for _ in range(count):
-        if left == 0:
-            step, run_length = -step, run_length % 40 + 7
-            left = run_length
-        left -= 1
-        price += step
-        bars.append((price - step / 5, price + 0.25, price - 0.25, price, 1.0, 0))
-    return bars
-
-
 BAR_SETS = {"walk": random_bars(21, 300), "grid": stepped_bars(22, 300), "runs": sawtooth_bars(300)}
 
 
-def run(name, params, bars):
-    """Per bar: None, or the tuple of components (outputs() of a multi-output member)."""
-    indicator = Indicator(name, params)
-    out = []
-    for b in bars:
-        answer = indicator.update_bar(*b)
-        if answer is None:
-            out.append(None)
-            continue
-        outputs = indicator.outputs()
-        if outputs:
-            assert answer == outputs[0][1]  # update answers the first component
-            out.append(tuple(v for _, v in outputs))
-        else:
-            out.append((answer,))
-    return out
-
-
 # ---- naive references, one bar list in, one list of None or tuples out ----------------------
-
-
-def fma(a, b, c):
-    return float(Fraction(a) * Fraction(b) + Fraction(c))
-
-
-def true_ranges(bars):
-    out, previous = [], None
-    for _, h, l, c, *_ in bars:
-        out.append(h - l if previous is None else max(h - l, abs(h - previous), abs(l - previous)))
-        previous = c
-    return out
-
-
-def atr(bars, n):
-    out, seed, value = [], [], None
-    for x in true_ranges(bars):
-        if value is None:
-            seed.append(x)
-            value = sum(seed) / n if len(seed) == n else None
-        else:
-            value = fma(value, n - 1, x) * (1 / n)
-        out.append(value)
-    return out
 
 
 def wilder_sum(values, n):
@@ -459,11 +376,7 @@ def test_exact_against_a_naive_reference(name, params, reference, bars):
 @pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())
 @pytest.mark.parametrize("name, params, reference", CLOSE, ids=ids(CLOSE))
 def test_close_to_a_naive_reference(name, params, reference, bars):
-    got, want = run(name, params, bars), reference(bars)
-    assert [g is None for g in got] == [w is None for w in want]
-    flat_got = [x for g in got if g is not None for x in g]
-    flat_want = [x for w in want if w is not None for x in w]
-    assert flat_got == pytest.approx(flat_want, rel=1e-9, abs=1e-9)
+    assert_components_close(run(name, params, bars), reference(bars))
 
 
 # ---- hand-worked bars ------------------------------------------------------------------------
@@ -560,15 +473,6 @@ def test_sar_ext_start_value_fixes_the_side_and_the_level():
 
 # Large moves, then a price that stays put, or ticks between 1 and the next double: the true
 # range summed over the window is then 0, or a few units in the last place of 1.
-SWINGS = [0.1, 100000.1, 200000.3, 0.7]
-
-
-def running_sum(values, n):
-    """The plain running sum of the last n values, never recomputed."""
-    s = 0.0
-    for i, x in enumerate(values):
-        s = x + (s - values[i - n]) if i >= n else x + s
-    return s
 
 
 def true_range_of_prices(prices):

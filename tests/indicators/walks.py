@@ -65,3 +65,43 @@ def same_bits(streamed, batch):
 
 def mismatches(streamed, batch):
     return [i for i, (s, b) in enumerate(zip(streamed, batch)) if not same_bits(s, b)]
+
+
+def flat(price):
+    return (price, price, price, price, 0.0, 0)
+
+
+def bar(high, low, close=None):
+    close = low if close is None else close
+    return (close, high, low, close, 0.0, 0)
+
+
+def stepped_bars(seed, count):
+    """Bars on a coarse price grid with flat runs: equal highs and lows, equal up and down
+    moves and zero ranges are common, so ties and guards are exercised."""
+    rng = random.Random(seed)
+    bars, close = [], 50.0
+    for _ in range(count):
+        if rng.random() < 0.15:
+            bars.append(flat(close))
+            continue
+        open_ = close
+        close = max(1.0, open_ + rng.choice([-1.0, -0.5, 0.0, 0.5, 1.0]))
+        high = max(open_, close) + rng.choice([0.0, 0.5])
+        low = min(open_, close) - rng.choice([0.0, 0.5])
+        bars.append((open_, high, low, close, 1.0, 0))
+    return bars
+
+
+def sawtooth_bars(count):
+    """Runs of steadily falling and rising bars, longer and shorter than the windows: the
+    oldest bar of a window keeps holding the extreme that leaves it next."""
+    bars, price, step, run_length, left = [], 100.0, -0.75, 3, 3
+    for _ in range(count):
+        if left == 0:
+            step, run_length = -step, run_length % 40 + 7
+            left = run_length
+        left -= 1
+        price += step
+        bars.append((price - step / 5, price + 0.25, price - 0.25, price, 1.0, 0))
+    return bars

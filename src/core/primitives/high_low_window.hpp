@@ -44,6 +44,8 @@ class SlidingMax {
     }
 
     double value() const { return maximum_.value; }
+    // Whether n inputs have arrived, so that the maximum is over a whole window.
+    bool full() const { return count_ >= n_; }
     // 0 when the maximum is the newest input.
     std::uint64_t age() const { return count_ - 1 - maximum_.number; }
 
@@ -91,6 +93,7 @@ class HighLowWindow {
         negated_lows_.update(-low);
     }
 
+    bool full() const { return highs_.full(); }
     double highest() const { return highs_.value(); }
     double lowest() const { return -negated_lows_.value(); }
     std::uint64_t highest_age() const { return highs_.age(); }
