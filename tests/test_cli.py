@@ -111,6 +111,11 @@ def test_play_shows_progress_on_a_terminal_without_changing_the_output():
     assert b"play [" in shown and b"1534/1534 times" in shown
 
 
+# A name the registry lists but does not build yet, while there is one.
+NOT_BUILT = next((name for name in zt.indicator_names() if zt.indicator_info(name).status == "not built yet"),
+                 None)
+
+
 @pytest.mark.parametrize("args, stdin, message", [
     (["play", "--sample", "--from", "0", "--to", "10", "--step", "0"], None, "bad spec: step must be > 0"),
     (["play", "--sample", "--from", "0", "--to", str(2**63), "--step", "1"], None,
@@ -132,8 +137,9 @@ def test_play_shows_progress_on_a_terminal_without_changing_the_output():
      "Sma: parameter #0 must be a positive integer, got 0"),
     (["seek", "--sample", "--at", "5", "--indicator", "Smaa:3"], None,
      "unknown indicator: Smaa (did you mean 'Sma'?)"),
-    (["seek", "--sample", "--at", "5", "--spec", '{"indicators": [["HeadAndShoulders", []]]}'], None,
-     "HeadAndShoulders: not built yet"),
+    pytest.param(["seek", "--sample", "--at", "5", "--spec", f'{{"indicators": [["{NOT_BUILT}", []]]}}'], None,
+                 f"{NOT_BUILT}: not built yet",
+                 marks=pytest.mark.skipif(NOT_BUILT is None, reason="every indicator is built")),
     (["seek", "--sample", "--at", "5", "--indicator", "Vpin:1,5"], None,
      "Vpin: needs the trades of each bar, an input this library does not provide yet"),
     (["indicators", "sma"], None, "unknown indicator: sma (did you mean 'Sma'?)"),

@@ -408,15 +408,6 @@ BUILT = {
     "Zlema": (6,),
 }
 
-# Names whose first value does not come on their declared warm-up, with the reason.
-WARMUP_EXCEPTIONS = {
-    # Bars 1 to 5 only fill the window of the ranges the current range is weighed against.
-    "LongLine": 6,
-    "ShortLine": 6,
-    # Answers once both a fractal high and a fractal low have been seen, which on the driver's
-    # bars happens on bar 16, after the 2p + 1 = 5 bars of its first window.
-    "FractalChaosBands": 16,
-}
 SWING_MEMBERS = (
     "Abcd", "AutoFib", "Bat", "Butterfly", "Crab", "CupAndHandle", "Cypher", "DoubleTopBottom",
     "FibArcs", "FibChannel", "FibConfluence", "FibExtension", "FibFan", "FibProjection",
@@ -427,10 +418,15 @@ SWING_MEMBERS = (
 # Names whose first value does not come on their declared warm-up, with the reason: the input
 # that brings it, or the reason alone where it depends on the data. Those are driven on at least
 # DATA_DEPENDENT_INPUTS inputs, and their first value must come no earlier than the warm-up.
+WARMUP_EXCEPTIONS = {
     **{name: "waits for moves of 5 % that confirm enough swing pivots" for name in SWING_MEMBERS},
     "AndrewsPitchfork": "waits for three alternating fractal pivots",
-}
-DATA_DEPENDENT_INPUTS = 600
+    # Bars 1 to 5 only fill the window of the ranges the current range is weighed against.
+    "LongLine": 6,
+    "ShortLine": 6,
+    # Answers once both a fractal high and a fractal low have been seen, which on the driver's
+    # bars happens on bar 16, after the 2p + 1 = 5 bars of its first window.
+    "FractalChaosBands": 16,
     # The driver's bars come every 15 minutes from midnight: the second day begins on bar 97.
     "AverageDailyRange": 97,  # its first finished day ends when the second begins
     "OvernightGap": 97,  # the first gap opens the second day
@@ -438,6 +434,7 @@ DATA_DEPENDENT_INPUTS = 600
     "SeasonalZScore": 4,  # its third return in one hour: bars 2 to 4 fall in hour 0
     "TurnOfMonth": 193,  # the second day's return is counted when the third begins
 }
+DATA_DEPENDENT_INPUTS = 600
 
 # Names that may answer None after their first value on the driver's bars, with the reason
 # (a guard that answers nothing for a zero denominator, a pattern that is not always there).
@@ -510,8 +507,9 @@ def driven_inputs(name, count):
 def test_first_value_on_declared_warmup_and_every_input_after(name):
     indicator = Indicator(name, BUILT[name])
     warmup = indicator.warmup_period
-    answers = answers_of(indicator, series(1, driven_inputs(name, 3 * warmup + 40)))
-    answers = answers_of(indicator, series(1, max(3 * warmup, WARMUP_EXCEPTIONS.get(name, 0)) + 40))
+    exception = WARMUP_EXCEPTIONS.get(name)
+    count = max(3 * warmup, exception if isinstance(exception, int) else 0) + 40
+    answers = answers_of(indicator, series(1, driven_inputs(name, count)))
     first = next(i for i, a in enumerate(answers, 1) if a is not None)
     expected = WARMUP_EXCEPTIONS.get(name, warmup)
     if isinstance(expected, str):

@@ -22,7 +22,7 @@ class ChannelExtremes {
     std::optional<Channel> update(const Candle& bar) { return update(bar.high, bar.low); }
     std::optional<Channel> update(double high, double low) {
         window_.update(high, low);
-        if (seen_ < n_ && ++seen_ < n_) return std::nullopt;
+        if (!window_.full()) return std::nullopt;
         return Channel{window_.highest(), window_.lowest()};
     }
     std::size_t period() const { return n_; }
@@ -30,7 +30,6 @@ class ChannelExtremes {
   private:
     HighLowWindow window_;
     std::size_t n_;
-    std::size_t seen_ = 0;
 };
 
 }  // namespace zentak::core::bands

@@ -14,7 +14,7 @@ class MurreyMathLines {
 
     std::optional<std::array<double, 9>> step(const Candle& bar) {
         extremes_.update(bar.high, bar.low);
-        if (seen_ < n_ && ++seen_ < n_) return std::nullopt;
+        if (!extremes_.full()) return std::nullopt;
         const double lowest = extremes_.lowest();
         const double eighth = (extremes_.highest() - lowest) * 0.125;
         std::array<double, 9> levels;
@@ -26,7 +26,6 @@ class MurreyMathLines {
   private:
     HighLowWindow extremes_;
     std::size_t n_;
-    std::size_t seen_ = 0;
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ class WilliamsR {
 
     std::optional<double> step(const Candle& bar) {
         extremes_.update(bar.high, bar.low);
-        if (seen_ < n_ && ++seen_ < n_) return std::nullopt;
+        if (!extremes_.full()) return std::nullopt;
         const double highest = extremes_.highest();
         const double lowest = extremes_.lowest();
         if (highest == lowest) return -50.0;
@@ -23,7 +23,6 @@ class WilliamsR {
   private:
     HighLowWindow extremes_;
     std::size_t n_;
-    std::size_t seen_ = 0;
 };
 
 }  // namespace
