@@ -85,9 +85,12 @@ std::size_t counted_kind(const market::Payloads& payloads, const LogRecord& reco
     }
 }
 
-// The text is read in pieces of about this size, cut after a line feed, each
-// on its own tables; the pieces are then laid out as one log.
+// The text is read in pieces of whole lines, each on its own tables, which
+// are then laid out as one log. About a 32nd of the text a piece, at least
+// 1 MiB: enough pieces to share among the workers, few enough that the
+// pieces' own symbol tables stay small beside the log.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+constexpr std::size_t kPiecesWanted = 32;
 // Pieces are numbered in 16 bits (LogRecord::piece).
 constexpr std::size_t kMaxPieces = 65535;
 
@@ -343,7 +346,8 @@ std::optional<std::int64_t> RecordLog::last_ts() const {
 
 std::expected<LoadOutcome, EngineError> RecordLog::load(std::string_view text, Cancellation& cancel,
                                                         const LoadOptions& options) {
-    const std::size_t piece_bytes = std::max(kPieceBytes, text.size() / kMaxPieces + 1);
+    const std::size_t piece_bytes =
+        std::max({kPieceBytes, text.size() / kPiecesWanted, text.size() / kMaxPieces + 1});
     const std::size_t piece_count = (text.size() + piece_bytes - 1) / piece_bytes;
     std::vector<Piece> pieces(piece_count);
     Reading reading;
