@@ -157,8 +157,7 @@ std::expected<std::string, EngineError> reports_at(const TimelineSpec& spec, con
 
     std::size_t size = time_framing(times);
     for (std::size_t i = 0; i < symbols.size(); ++i) {
-        size += series[i].text.size() +
-                times.size() * entry_framing(log.symbol_text(symbols[i]));
+        size += series[i].text.size() + times.size() * entry_framing(log.symbol_text(symbols[i]));
     }
     std::string out;
     out.reserve(size);

@@ -56,7 +56,9 @@ std::string check(const std::string& name, const std::vector<double>& params) {
     }
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> want(closes.size()), got(closes.size());
-    for (std::size_t i = 0; i < closes.size(); ++i) want[i] = step(**streamed, closes[i]).value_or(none);
+    for (std::size_t i = 0; i < closes.size(); ++i) {
+        want[i] = step(**streamed, closes[i]).value_or(none);
+    }
     const std::size_t cuts[] = {0, 40, 330, 345, closes.size()};
     for (std::size_t part = 0; part + 1 < std::size(cuts); ++part) {
         if (part % 2 == 1) {
