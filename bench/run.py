@@ -481,18 +481,38 @@ def seek_command(ts):
     return json.dumps({"cmd": "seek", "ts": ts})
 
 
-def seek_worker(path, ts, repeat):
-    """Run in a child process (with ZENTAK_THREADS set by the parent): one load, timed seeks."""
+def resident_bytes(field="VmRSS"):
+    for line in Path("/proc/self/status").read_text().splitlines():
+        if line.startswith(field + ":"):
+            return int(line.split()[1]) * 1024
+    raise RuntimeError(f"no {field} in /proc/self/status")
+
+
+def timing_worker(path, kind, arg, repeat):
+    """Run in a child process (ZENTAK_THREADS, and PYTHONPATH for a baseline build, set by the
+    parent): one load of the log, then the timed work of `kind` ("load", "seek" at ts `arg`, or
+    "play" of the command `arg`). Prints the best time, the digest of the answer and the resident
+    memory the loaded log holds."""
     text = Path(path).read_text()
     machine = TimeMachine("{}")
-    machine.command(json.dumps({"cmd": "load", "data": text}))
-    t, answer = best_of(repeat, lambda: machine.command(seek_command(ts)))
-    print(json.dumps({"seconds": t, "sha256": hashlib.sha256(answer.encode()).hexdigest()}))
+    before = resident_bytes()
+    machine.load(text)
+    held = resident_bytes() - before
+    if kind == "load":
+        t, answer = best_of(repeat, lambda: machine.load(text))
+    else:
+        command = seek_command(int(arg)) if kind == "seek" else arg
+        t, answer = best_of(repeat, lambda: machine.command(command))
+    print(json.dumps({"seconds": t, "sha256": hashlib.sha256(answer.encode()).hexdigest(), "held": held}))
 
 
-def seek_in_child(path, ts, repeat, threads):
-    env = dict(os.environ, ZENTAK_THREADS=str(threads))
-    done = subprocess.run([sys.executable, str(Path(__file__).resolve()), "--seek-worker", path, str(ts),
+def timed_in_child(path, kind, arg, repeat, threads=None, baseline=None):
+    env = dict(os.environ)
+    if threads is not None:
+        env["ZENTAK_THREADS"] = str(threads)
+    if baseline is not None:
+        env["PYTHONPATH"] = os.pathsep.join([baseline] + [p for p in sys.path if p])
+    done = subprocess.run([sys.executable, str(Path(__file__).resolve()), "--timing-worker", path, kind, str(arg),
                            str(repeat)], env=env, capture_output=True, text=True, check=True)
     return json.loads(done.stdout)
 
@@ -524,6 +544,7 @@ def bench_load_and_seek16(table, args, peers):
         table.row("load", ours, f"{name} over the same lines, values {'kept' if keep else 'dropped'}",
                   f"{megabytes / t_ref:.1f} MB/s ({seconds(t_ref)})", t_ref / t_load)
     del lines, command
+    t_orjson = table.sections[-1][1][-1][4] * t_load if peers["orjson"] is not None else None
 
     table.section(f"Seek at the last time, {records:,} records of 16 symbols")
     last = json.loads(answer)["last_ts"]
@@ -533,7 +554,7 @@ def bench_load_and_seek16(table, args, peers):
         path = os.path.join(directory, "log16.jsonl")
         Path(path).write_text(text)
         del text
-        one = seek_in_child(path, last, args.repeat, 1)
+        one = timed_in_child(path, "seek", last, args.repeat, 1)
         assert one["sha256"] == hashlib.sha256(report.encode()).hexdigest(), "one worker answered differently"
         workers = os.environ.get("ZENTAK_THREADS") or str(os.cpu_count())
         table.row(f"seek, 16 symbols on {workers} workers",
@@ -541,9 +562,86 @@ def bench_load_and_seek16(table, args, peers):
                   f"{rate(records, one['seconds'], 'records')} ({seconds(one['seconds'])})",
                   one["seconds"] / t_pool, "the one-worker run is a child process with ZENTAK_THREADS=1")
         del machine
+        loads = bench_load_workers(table, args, path, megabytes, t_orjson, workers)
         opened = bench_open_log(table, args, path, records)
     return {"load": t_load, "load_mb": megabytes, "seek16": t_pool, "seek16_one": one["seconds"],
-            "json_load": None, **opened}
+            "json_load": None, **loads, **opened}
+
+
+def bench_load_workers(table, args, path, megabytes, t_orjson, workers):
+    """The direct load of the log file's text on one worker and on the pool, each in a child."""
+    table.section(f"Load on one worker and on {workers}, {megabytes:.1f} MB of JSON lines")
+    one = timed_in_child(path, "load", 0, args.repeat, 1)["seconds"]
+    pool = timed_in_child(path, "load", 0, args.repeat)["seconds"]
+    ours = f"{megabytes / one:.1f} MB/s ({seconds(one)})"
+    if t_orjson is None:
+        table.row("load on 1 worker", ours, "orjson.loads", NOT_INSTALLED, None)
+    else:
+        table.row("load on 1 worker", ours, "orjson.loads over the same lines, values kept",
+                  f"{megabytes / t_orjson:.1f} MB/s ({seconds(t_orjson)})", t_orjson / one)
+    table.row(f"load on {workers} workers", f"{megabytes / pool:.1f} MB/s ({seconds(pool)})",
+              "the same load on 1 worker", ours, one / pool,
+              "both are TimeMachine.load of the text in a child process with ZENTAK_THREADS set")
+    return {"load_one": one, "load_pool": pool, "load_orjson": t_orjson, "workers": workers}
+
+
+def bench_per_record(table, args, figures):
+    """Seeks at the end of logs of 1, 16 and 10,000 symbols on one worker, in ns per record; with
+    a baseline build, the same seeks, its load and a long play on it, answers compared."""
+    records = args.records
+    table.section(f"Seek per record on one worker, {records:,} records per log")
+    end = 2**62
+    baseline_rows = []
+    with tempfile.TemporaryDirectory() as directory:
+        ns = {}
+        for symbols in (1, 16, 10_000):
+            path = os.path.join(directory, f"log{symbols}.jsonl")
+            Path(path).write_text(generate_log.generate_text(records, symbols, args.seed))
+            ours = timed_in_child(path, "seek", end, args.repeat, 1)
+            ns[symbols] = ours["seconds"] / records * 1e9
+            if symbols > 1:
+                table.row(f"seek, {symbols:,} symbols", f"{ns[symbols]:.0f} ns per record",
+                          "the seek of 1 symbol", f"{ns[1]:.0f} ns per record", ns[1] / ns[symbols])
+            if args.baseline:
+                theirs = timed_in_child(path, "seek", end, args.repeat, 1, args.baseline)
+                assert theirs["sha256"] == ours["sha256"], f"the baseline answered differently ({symbols} symbols)"
+                baseline_rows.append((f"seek, {symbols:,} symbol{'s' * (symbols > 1)} on 1 worker", ours, theirs,
+                                       lambda r: f"{r['seconds'] / records * 1e9:.0f} ns per record"))
+                if symbols == 1:
+                    baseline_rows += baseline_work(args, path, records)
+                if symbols == 16:
+                    baseline_rows.append(("resident memory of the loaded log", ours, theirs, None))
+        figures.update({f"seek_ns_{symbols}": value for symbols, value in ns.items()})
+    if args.baseline:
+        table.section(f"Against the baseline build in {args.baseline}")
+        for what, ours, theirs, show in baseline_rows:
+            if show is None:
+                table.row(what, f"{ours['held'] / records:.0f} bytes per record", "the baseline build",
+                          f"{theirs['held'] / records:.0f} bytes per record", theirs["held"] / ours["held"],
+                          "resident memory added by loading the 16-symbol log; the ratio is theirs over ours")
+            else:
+                table.row(what, show(ours), "the baseline build", show(theirs), theirs["seconds"] / ours["seconds"])
+        figures["baseline"] = {what: theirs["seconds"] / ours["seconds"] for what, ours, theirs, _ in baseline_rows}
+
+
+def baseline_work(args, path, records):
+    """The load on one worker and a play of 100 times the play's times, ours and the baseline's."""
+    rows = []
+    ours = timed_in_child(path, "load", 0, args.repeat, 1)
+    theirs = timed_in_child(path, "load", 0, args.repeat, 1, args.baseline)
+    megabytes = os.path.getsize(path) / 1e6
+    rows.append(("load of the 1-symbol log on 1 worker", ours, theirs,
+                 lambda r: f"{megabytes / r['seconds']:.1f} MB/s"))
+    times = 100 * args.times
+    loaded = json.loads(TimeMachine("{}").load(Path(path).read_text()))
+    first, last = loaded["first_ts"], loaded["last_ts"]
+    step = max(1, (last - first) // max(1, times - 1))
+    play = json.dumps({"cmd": "play", "from": last - step * (times - 1), "to": last, "step": step})
+    ours = timed_in_child(path, "play", play, args.repeat, 1)
+    theirs = timed_in_child(path, "play", play, args.repeat, 1, args.baseline)
+    assert theirs["sha256"] == ours["sha256"], "the baseline played differently"
+    rows.append((f"play of {times:,} times over 1 symbol", ours, theirs, lambda r: seconds(r["seconds"])))
+    return rows
 
 
 def open_embedded(path):
@@ -561,15 +659,9 @@ def open_direct(path):
 
 def memory_worker(path, way):
     """Run in a child process: the peak resident memory that opening the log adds, in bytes."""
-    def resident(field):
-        for line in Path("/proc/self/status").read_text().splitlines():
-            if line.startswith(field + ":"):
-                return int(line.split()[1]) * 1024
-        raise RuntimeError(f"no {field} in /proc/self/status")
-
-    before = resident("VmRSS")
+    before = resident_bytes()
     opened = {"embedded": open_embedded, "direct": open_direct}[way](path)
-    print(json.dumps({"peak": resident("VmHWM") - before}))
+    print(json.dumps({"peak": resident_bytes("VmHWM") - before}))
     del opened
 
 
@@ -626,7 +718,7 @@ def bench_open_log(table, args, path, records):
             "gzip_ratio": reference / t_gzip}
 
 
-def bench_seek_and_play(table, args, figures):
+def bench_seek_and_play(table, args, figures, peers):
     records, times = args.records, args.times
     text = generate_log.generate_text(records, 1, args.seed)
     lines = text.splitlines()
@@ -669,6 +761,14 @@ def bench_seek_and_play(table, args, figures):
     table.row("report text of the play", f"{megabytes / t_play:.1f} MB/s ({megabytes:.1f} MB)",
               "json.dumps of the same reports", f"{megabytes / t_dumps:.1f} MB/s", t_dumps / t_play,
               "ours folds the log as well as writing the text; the reference only writes it")
+    orjson = peers["orjson"]
+    if orjson is None:
+        table.row("report text of the play", f"{megabytes / t_play:.1f} MB/s ({megabytes:.1f} MB)",
+                  "orjson.dumps", NOT_INSTALLED, None)
+    else:
+        t_odumps, _ = best_of(args.repeat, lambda: orjson.dumps(reports))
+        table.row("report text of the play", f"{megabytes / t_play:.1f} MB/s ({megabytes:.1f} MB)",
+                  "orjson.dumps of the same reports", f"{megabytes / t_odumps:.1f} MB/s", t_odumps / t_play)
     del reports
     # Reports past the last record all show the final state: a play of them costs one fold
     # plus the writing of every report, so less one seek it is the writing alone.
@@ -679,10 +779,20 @@ def bench_seek_and_play(table, args, figures):
     end_megabytes = len(answer) / 1e6
     end_reports = json.loads(answer)
     t_end_dumps, _ = best_of(args.repeat, lambda: json.dumps(end_reports, separators=(",", ":")))
-    del end_reports, answer
+    del answer
     table.row(f"writing alone ({encodings:,} final-state reports)", f"{end_megabytes / t_write:.1f} MB/s",
               "json.dumps of the same reports", f"{end_megabytes / t_end_dumps:.1f} MB/s", t_end_dumps / t_write,
               "a play of times past the last record, less one seek")
+    if orjson is None:
+        table.row(f"writing alone ({encodings:,} final-state reports)", f"{end_megabytes / t_write:.1f} MB/s",
+                  "orjson.dumps", NOT_INSTALLED, None)
+    else:
+        t_end_odumps, _ = best_of(args.repeat, lambda: orjson.dumps(end_reports))
+        table.row(f"writing alone ({encodings:,} final-state reports)", f"{end_megabytes / t_write:.1f} MB/s",
+                  "orjson.dumps of the same reports", f"{end_megabytes / t_end_odumps:.1f} MB/s",
+                  t_end_odumps / t_write)
+        figures["writing_orjson"] = t_end_odumps / t_write
+    del end_reports
     per_report = t_write / encodings
     figures.update(seek1=t_seek, play=t_play, seeks=t_seeks, per_report=per_report,
                    play_bound=t_seek + times * per_report)
@@ -879,6 +989,27 @@ def bench_family(table, args, title, members, bars):
                   f"{t_loop / loop_n * 1e9:.1f} ns", (t_loop / loop_n) / (t / n))
 
 
+# Members that read their window from the column when every close is finite.
+COLUMN_READERS = {"Sma": (14,), "Wma": (14,), "Trima": (14,), "Kama": (10, 2, 30), "MidPoint": (14,)}
+
+
+def bench_column_readers(table, args, series):
+    """compute() over finite closes, where these members read their window from the column,
+    against the same closes with one NaN appended, which makes them run the row loop."""
+    n = len(series)
+    table.section(f"compute() reading the window from the column, {n:,} closes")
+    closes = array.array("d", series)
+    with_nan = array.array("d", series)
+    with_nan.append(math.nan)
+    for name, params in COLUMN_READERS.items():
+        t, fast = best_of(args.repeat, lambda: compute(name, params, closes))
+        t_rows, slow = best_of(args.repeat, lambda: compute(name, params, with_nan))
+        assert memoryview(fast).tobytes() == memoryview(slow).tobytes()[:-8], f"{name} answered differently"
+        table.row(f"{name}{params}", f"{seconds(t)} ({t / n * 1e9:.1f} ns per close)",
+                  "the row loop (the closes and one NaN)", f"{seconds(t_rows)} ({t_rows / n * 1e9:.1f} ns)",
+                  t_rows / t)
+
+
 def bench_update_from_python(table, args, series):
     """The cost of one Indicator.update call from Python, the interpreter's loop included."""
     n = min(len(series), args.loop_values)
@@ -1001,6 +1132,23 @@ def goals(figures):
                     f"{p:.2f}x (embedded: {figures['open_peak_embedded']:.2f}x)", p <= 2))
         g = figures["gzip_ratio"]
         out.append(("open_log of a gzip log within 10% of decompression plus the load", f"{g:.2f}x", g >= 0.9))
+    if "load_one" in figures and figures["load_orjson"] is not None:
+        r = figures["load_orjson"] / figures["load_one"]
+        out.append(("load on 1 worker at least 2x orjson.loads per line", f"{r:.2f}x", r >= 2))
+    if "load_pool" in figures:
+        r = figures["load_one"] / figures["load_pool"]
+        out.append((f"load on {figures['workers']} workers at least 1.7x one worker", f"{r:.2f}x", r >= 1.7))
+    if "writing_orjson" in figures:
+        r = figures["writing_orjson"]
+        out.append(("report writing at least as fast as orjson.dumps", f"{r:.2f}x", r >= 1))
+    if "seek_ns_1" in figures and figures["records"] == 1_000_000:
+        for symbols, bound in ((1, 90), (16, 180), (10_000, 550)):
+            t = figures[f"seek_ns_{symbols}"]
+            out.append((f"seek over {symbols:,} symbol{'s' * (symbols > 1)} at most {bound} ns per record on "
+                        "1 worker", f"{t:.0f} ns", t <= bound))
+    for what, r in figures.get("baseline", {}).items():
+        if what.startswith("play of"):
+            out.append((f"{what} at least 1.8x faster than the baseline", f"{r:.2f}x", r >= 1.8))
     if "seek16" in figures:
         r = figures["seek16_one"] / figures["seek16"]
         out.append(("16 symbols on the pool at least 1.7x one worker", f"{r:.2f}x", r >= 1.7))
@@ -1040,7 +1188,9 @@ def main(argv=None):
                         help="behave as if this optional peer were not installed (repeatable)")
     parser.add_argument("--output", help="where to write the results (default bench/RESULTS.md, with --only "
                                          "bench/RESULTS-SECTION.md)")
-    parser.add_argument("--seek-worker", nargs=3, help=argparse.SUPPRESS)
+    parser.add_argument("--baseline", help="a directory holding another build of _zentak_timemachine to time "
+                        "the same loads, seeks and play against")
+    parser.add_argument("--timing-worker", nargs=4, help=argparse.SUPPRESS)
     parser.add_argument("--memory-worker", nargs=2, help=argparse.SUPPRESS)
     parser.add_argument("--only", choices=["distributed"],
                         help="run one section alone; its rows and goals go to their own file")
@@ -1052,9 +1202,9 @@ def main(argv=None):
         return resident_worker(args.resident_worker)
     if args.memory_worker:
         return memory_worker(*args.memory_worker)
-    if args.seek_worker:
-        path, ts, repeat = args.seek_worker
-        return seek_worker(path, int(ts), int(repeat))
+    if args.timing_worker:
+        path, kind, arg, repeat = args.timing_worker
+        return timing_worker(path, kind, arg, int(repeat))
     if args.quick:
         given = set(argv if argv is not None else sys.argv[1:])
         if "--records" not in given:
@@ -1082,12 +1232,14 @@ def main(argv=None):
     else:
         figures.update(bench_load_and_seek16(table, args, peers))
         figures["json_load_ratio"], figures["json_drop_ratio"] = (row[4] for row in table.sections[0][1][:2])
-        bench_seek_and_play(table, args, figures)
+        bench_seek_and_play(table, args, figures, peers)
+        bench_per_record(table, args, figures)
         bench_distributed(table, args, figures, peers["distributed"])
         series = closes(args.closes, args.seed, peers["numpy"])
         bars = bars_around(series, args.seed, peers["numpy"])
         for title, members in FAMILIES.items():
             bench_family(table, args, title, members, bars)
+        bench_column_readers(table, args, series)
         figures["update_ns"] = bench_update_from_python(table, args, series) * 1e9
         bench_talib(table, args, bars, peers["numpy"], peers["talib"], figures)
         bench_all_patterns(table, args, bars, peers["numpy"], peers["talib"])

@@ -39,8 +39,9 @@ def bench_module():
 
 
 BENCH = bench_module() if RUN.exists() else None
-SECTIONS = ["Load:", "Seek at the last time", "Opening a log file:", "Play of 12 times", "Report encoding",
-            "Distributed replay:", "Moving averages:",
+SECTIONS = ["Load:", "Load on one worker", "Seek at the last time", "Opening a log file:", "Play of 12 times",
+            "Report encoding", "Seek per record on one worker", "Distributed replay:", "Moving averages:",
+            "compute() reading the window",
             "Indicator.update from Python", "compute() against TA-Lib", "Goals"]
 FAMILY_ROWS = sum(len(members) for members in BENCH.FAMILIES.values()) if BENCH else 0
 
@@ -71,8 +72,21 @@ def test_missing_peers_are_rows_of_not_installed(tmp_path):
                      "--without", "distributed")
     rows = table_rows(text)
     assert [r[2] for r in rows if r[3] == "not installed"] == (
-        ["orjson.loads", "one TimeMachine"] + [f"TA-Lib {pair.function}" for pair in BENCH.TALIB_PAIRS]
+        ["orjson.loads", "orjson.loads", "orjson.dumps", "orjson.dumps", "one TimeMachine"]
+        + [f"TA-Lib {pair.function}" for pair in BENCH.TALIB_PAIRS]
         + ["TA-Lib's pattern functions"])
     assert "orjson not installed" in text
     # Without NumPy the closes come from the pure-Python walk; the families still run.
     assert sum(1 for r in rows if r[2] == "Indicator.update_bar in a Python loop") == FAMILY_ROWS
+
+
+def test_a_baseline_build_is_timed_on_the_same_work(tmp_path):
+    # This build as its own baseline: every row has both figures, and the answers compared equal.
+    import _zentak_timemachine
+    baseline = str(pathlib.Path(_zentak_timemachine.__file__).parent)
+    text = run_bench(tmp_path, "--baseline", baseline, "--without", "talib")
+    section = text.split("### Against the baseline build")[1].split("###")[0]
+    assert [row[0] for row in table_rows(section)] == [
+        "seek, 1 symbol on 1 worker", "load of the 1-symbol log on 1 worker", "play of 1,200 times over 1 symbol",
+        "seek, 16 symbols on 1 worker", "resident memory of the loaded log", "seek, 10,000 symbols on 1 worker"]
+    assert re.search(r"^\| play of 1,200 times over 1 symbol at least 1.8x faster than the baseline \| ", text, re.M)

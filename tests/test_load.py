@@ -167,3 +167,22 @@ def test_progress_is_reported_and_a_failing_progress_stops_the_load():
     with pytest.raises(KeyboardInterrupt):
         handle.load(trade(2) + "\n" + text, progress=interrupt)
     assert json.loads(handle.info())["records"] == 150_000
+
+
+def test_a_log_read_in_pieces_numbers_its_lines_and_keeps_its_order_across_them():
+    # About 3.5 MB: read as several pieces of about a megabyte; the bad lines sit in different
+    # pieces, and equal ts of one symbol straddle every piece boundary.
+    count = 21_000
+    lines = [trade(i % 500, symbol="ABC"[i % 3], timestamp=i) for i in range(count)]
+    bad = [3, 9_001, 15_002]  # line numbers
+    for n in bad:
+        lines[n - 1] = '{"ts":1,"symbol":"S"}'
+    handle = TimeMachine(json.dumps({"tape_cap": count}))
+    with pytest.raises(RuntimeError, match="^parse: line 9001: missing field `feed`"):
+        command(handle, cmd="load", data="\n".join([trade(0)] * 3 + lines[3:]))
+    answer = json.loads(handle.load("\n".join(lines), skip_bad_lines=True))
+    assert (answer["loaded"], [b["line"] for b in answer["bad_lines"]]) == (count - 3, bad)
+    symbols = json.loads(command(handle, cmd="seek", ts=10**6))["symbols"]
+    for s, state in symbols.items():
+        kept = [i for i in range(count) if "ABC"[i % 3] == s and i + 1 not in bad]
+        assert [t["ts"] for t in reversed(state["tape"])] == sorted(kept, key=lambda i: i % 500)

@@ -2,7 +2,8 @@
 
 import json
 import os
-from decimal import Decimal
+from decimal import ROUND_HALF_UP, Decimal
+import math
 import pathlib
 import subprocess
 import sys
@@ -102,6 +103,70 @@ def test_funding_is_rounded_and_replaced():
     # Too large to scale by 10^8 without overflow: already whole at eight decimals, kept as is.
     huge = funding(1, 1e301, -1.7976931348623157e308)
     assert state([huge])["funding"] == {"rate": 1e301, "mark_price": -1.7976931348623157e308}
+
+
+def report_text(x):
+    """The report's text of x: rounded to eight decimals (halves away from zero), then the
+    shortest digits, laid out plainly for decimal exponents -5 to 15 and with an exponent
+    otherwise."""
+    scaled = x * 1e8
+    if math.isfinite(scaled):  # at 2^53 and above, scaled is whole already
+        x = scaled / 1e8 if abs(scaled) >= 2**53 else float(Decimal(scaled).quantize(Decimal(1), rounding=ROUND_HALF_UP)) / 1e8
+    sign = "-" if math.copysign(1, x) < 0 else ""
+    if x == 0:
+        return sign + "0.0"
+    _, digits, exponent = Decimal(repr(abs(x))).normalize().as_tuple()
+    digits = "".join(map(str, digits))
+    e = len(digits) - 1 + exponent
+    if e > 15 or e < -5:
+        return sign + digits[0] + ("." + digits[1:] if digits[1:] else "") + f"e{'-' if e < 0 else '+'}{abs(e)}"
+    if e < 0:
+        return sign + "0." + "0" * (-e - 1) + digits
+    if e >= len(digits) - 1:
+        return sign + digits + "0" * (e - len(digits) + 1) + ".0"
+    return sign + digits[:e + 1] + "." + digits[e + 1:]
+
+
+@settings(max_examples=200, deadline=None)
+@given(st.lists(st.one_of(st.floats(allow_nan=False, allow_infinity=False),
+                          st.floats(-1e8, 1e8), st.integers(-10**15, 10**15).map(lambda k: k / 1e8)),
+                min_size=2, max_size=2))
+def test_report_numbers_are_rounded_and_laid_out_as_their_shortest_text(pair):
+    rate, mark = pair
+    handle = TimeMachine("{}")
+    load(handle, [funding(1, rate, mark)])
+    text = run(handle, cmd="seek", ts=1)
+    assert f'"funding":{{"rate":{report_text(rate)},"mark_price":{report_text(mark)}}}' in text
+
+
+@settings(max_examples=80, deadline=None)
+@given(st.lists(st.one_of(
+    st.tuples(st.just("trade"), st.integers(0, 80), st.integers(1, 9), st.sampled_from(["Buy", "Sell"])),
+    st.tuples(st.just("delta"), st.sampled_from(["bids", "asks"]), st.integers(0, 80), st.integers(0, 3))),
+    max_size=150))
+def test_footprint_and_books_over_many_prices_follow_a_model(events):
+    # Enough distinct prices, arriving in any order, that the rows and levels move and grow.
+    footprint, book = {}, {"bids": {}, "asks": {}}
+    lines = []
+    for ts, event in enumerate(events):
+        if event[0] == "trade":
+            _, price, qty, side = event
+            lines.append(trade(ts, f"{price / 4}", str(qty), side))
+            row = footprint.setdefault(price, [0, 0])
+            row[side == "Sell"] += qty
+        else:
+            _, side, price, qty = event
+            levels = [[f"{price / 4}", str(qty)]]
+            lines.append(delta(ts, levels, []) if side == "bids" else delta(ts, [], levels))
+            if qty:
+                book[side][price] = qty
+            else:
+                book[side].pop(price, None)
+    got = state(lines or [order(0)], spec='{"book_depth":1000}')
+    assert got["footprint"] == [[p / 4, float(b), float(s)] for p, (b, s) in sorted(footprint.items(), reverse=True)]
+    for side, best_first in (("bids", True), ("asks", False)):
+        assert got["book"][side] == [{"price": p / 4, "qty": float(q)}
+                                     for p, q in sorted(book[side].items(), reverse=best_first)]
 
 
 @pytest.mark.parametrize(

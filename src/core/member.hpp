@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <expected>
 #include <limits>
@@ -122,6 +123,29 @@ struct Components : std::integral_constant<std::size_t, 1> {};
 template <std::size_t K>
 struct Components<std::optional<std::array<double, K>>> : std::integral_constant<std::size_t, K> {};
 
+// A single-series member may also offer
+//     std::optional<std::size_t> run_closes(std::span<const double> x, double* out);
+// writing to out[i] what step(x[i]) answers in turn (NaN for nothing) and
+// answering the last row answered. The batch loop hands it columns whose
+// closes are all finite, so it can read its window from the column itself
+// instead of its own ring.
+template <class Member>
+concept RunsCloses = requires(Member& member, std::span<const double> x, double* out) {
+    { member.run_closes(x, out) } -> std::same_as<std::optional<std::size_t>>;
+};
+
+// Whether no value is NaN or infinite (x - x is 0 for finite x only).
+inline bool all_finite(std::span<const double> x) {
+    constexpr std::size_t kBlock = 1024;
+    for (std::size_t start = 0; start < x.size(); start += kBlock) {
+        const std::size_t end = std::min(x.size(), start + kBlock);
+        bool finite = true;
+        for (std::size_t i = start; i < end; ++i) finite &= x[i] - x[i] == 0.0;
+        if (!finite) return false;
+    }
+    return true;
+}
+
 template <class Member>
 struct RowsRun {
     Member member;
@@ -213,6 +237,12 @@ class MemberIndicator final : public Indicator {
             }
             columns_out[k] = out[k].data();
         }
+        if constexpr (!multi && std::is_same_v<Reads, ReadsClose> && RunsCloses<Member>) {
+            if (all_finite(columns.close)) {
+                member_.run_closes(columns.close, columns_out[0]);
+                return;
+            }
+        }
         // Moved, so the member's buffers are not copied.
         auto run = has_fma() ? run_rows_fma<Reads>(std::move(member_), columns, columns_out)
                              : run_rows<Reads>(std::move(member_), columns, columns_out);
@@ -271,6 +301,11 @@ class PrimitiveMember {
     explicit PrimitiveMember(std::size_t n) : primitive_(n) {}
     std::optional<double> step(double x) { return primitive_.update(x); }
     std::size_t warmup() const { return primitive_.period(); }
+    std::optional<std::size_t> run_closes(std::span<const double> x, double* out)
+        requires requires(Primitive& p) { p.run(x, out); }
+    {
+        return primitive_.run(x, out);
+    }
 
   private:
     Primitive primitive_;

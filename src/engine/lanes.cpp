@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/registry.hpp"
-#include "engine/round8.hpp"
+#include "engine/report_text.hpp"
 #include "json/number_format.hpp"
 
 namespace zentak::engine {
@@ -114,6 +114,9 @@ std::expected<Lanes, EngineError> Lanes::build(const TimelineSpec& spec) {
         std::unique(order.begin(), order.end(),
                     [&](std::size_t a, std::size_t b) { return all[a].label == all[b].label; }),
         order.end());
+    for (const std::size_t i : order) {
+        lanes.max_text_ += json::max_json_string(all[i].label) + 6 + kMaxNumberText;
+    }
     return lanes;
 }
 
@@ -123,21 +126,22 @@ void Lanes::update(double price, double quantity) {
     for (Lane& lane : lanes_) lane.latest = lane.indicator->update(input);
 }
 
-void Lanes::write(std::string& out) const {
-    out += '{';
+char* Lanes::write(char* out) const {
+    *out++ = '{';
     bool first = true;
     for (const std::size_t i : report_order_) {
-        if (!first) out += ',';
+        if (!first) *out++ = ',';
         first = false;
-        json::append_json_string(out, lanes_[i].label);
-        out += ':';
+        out = json::write_json_string(out, lanes_[i].label);
+        *out++ = ':';
         if (lanes_[i].latest) {
-            json::append_float_json(out, round8(*lanes_[i].latest));
+            out = write_round8(out, *lanes_[i].latest);
         } else {
-            out += "null";
+            out = put(out, "null");
         }
     }
-    out += '}';
+    *out++ = '}';
+    return out;
 }
 
 }  // namespace zentak::engine

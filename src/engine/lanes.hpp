@@ -30,9 +30,13 @@ class Lanes {
     // price, the quantity as volume.
     void update(double price, double quantity);
 
-    // Appends the "indicators" object: one member per distinct label, in
-    // byte order of the labels.
-    void write(std::string& out) const;
+    bool empty() const { return lanes_.empty(); }
+
+    // Writes the "indicators" object at `out`: one member per distinct label,
+    // in byte order of the labels; answers the end. It takes at most
+    // max_text() bytes.
+    char* write(char* out) const;
+    std::size_t max_text() const { return max_text_; }
 
   private:
     struct Lane {
@@ -42,6 +46,7 @@ class Lanes {
     };
     std::vector<Lane> lanes_;
     std::vector<std::size_t> report_order_;  // lane indices by label, one per label
+    std::size_t max_text_ = 2;
 };
 
 }  // namespace zentak::engine

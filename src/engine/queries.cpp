@@ -25,14 +25,11 @@ EngineError no_data() {
 
 // The symbol's records with ts <= t: a prefix of its list, as records are
 // sorted by ts.
-std::size_t records_up_to(const RecordLog& log, std::span<const std::uint32_t> records,
-                          std::int64_t t) {
-    const auto& all = log.tables().records;
-    return static_cast<std::size_t>(std::upper_bound(records.begin(), records.end(), t,
-                                                     [&](std::int64_t time, std::uint32_t index) {
-                                                         return time < all[index].ts;
-                                                     }) -
-                                    records.begin());
+std::size_t records_up_to(std::span<const LogRecord> records, std::int64_t t) {
+    return static_cast<std::size_t>(
+        std::upper_bound(records.begin(), records.end(), t,
+                         [](std::int64_t time, const LogRecord& r) { return time < r.ts; }) -
+        records.begin());
 }
 
 // What the items of one query share: the first failure (which stops the
@@ -112,17 +109,16 @@ void fold_series(const TimelineSpec& spec, const RecordLog& log, market::SymbolI
                  std::span<const std::int64_t> times, SymbolSeries& out, QueryWork& work) {
     auto lanes = Lanes::build(spec);
     if (!lanes) return work.fail(std::move(lanes.error()));
-    SymbolFold fold(spec, log.tables(), std::move(*lanes));
+    SymbolFold fold(spec, log.payloads(), std::move(*lanes));
     const auto records = log.records_of(symbol);
-    const auto& all = log.tables().records;
-    const std::size_t framing = entry_framing(log.tables().symbols.text(symbol));
+    const std::size_t framing = entry_framing(log.symbol_text(symbol));
     std::size_t applied = 0;
     out.offsets.assign(1, 0);
     out.offsets.reserve(times.size() + 1);
     for (const std::int64_t t : times) {
-        while (applied < records.size() && all[records[applied]].ts <= t) {
+        while (applied < records.size() && records[applied].ts <= t) {
             if (!work.go_on()) return;
-            fold.apply(all[records[applied]]);
+            fold.apply(records[applied]);
             ++applied;
         }
         if (applied > 0) {
@@ -148,7 +144,7 @@ std::expected<std::string, EngineError> reports_at(const TimelineSpec& spec, con
     std::vector<market::SymbolId> symbols;
     if (!times.empty()) {
         for (const market::SymbolId s : log.symbols_in_order()) {
-            if (records_up_to(log, log.records_of(s), times.back()) > 0) symbols.push_back(s);
+            if (records_up_to(log.records_of(s), times.back()) > 0) symbols.push_back(s);
         }
     }
     std::vector<SymbolSeries> series(symbols.size());
@@ -161,8 +157,7 @@ std::expected<std::string, EngineError> reports_at(const TimelineSpec& spec, con
 
     std::size_t size = time_framing(times);
     for (std::size_t i = 0; i < symbols.size(); ++i) {
-        size += series[i].text.size() +
-                times.size() * entry_framing(log.tables().symbols.text(symbols[i]));
+        size += series[i].text.size() + times.size() * entry_framing(log.symbol_text(symbols[i]));
     }
     std::string out;
     out.reserve(size);
@@ -180,7 +175,7 @@ std::expected<std::string, EngineError> reports_at(const TimelineSpec& spec, con
             if (begin == end) continue;
             if (!first) out += ',';
             first = false;
-            json::append_json_string(out, log.tables().symbols.text(symbols[i]));
+            json::append_json_string(out, log.symbol_text(symbols[i]));
             out += ':';
             out.append(series[i].text, begin, end - begin);
         }

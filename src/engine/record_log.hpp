@@ -62,8 +62,24 @@ struct LoadOutcome {
     std::vector<BadLine> bad_lines;  // the first kBadLinesKept skipped
 };
 
-// The records of the last successful load, ascending by ts (equal ts in line
-// order), with each symbol's records indexed for folding.
+// One record of a loaded log: its time and what it carries, the payload
+// index pointing into the table of its kind.
+struct LogRecord {
+    std::int64_t ts;
+    std::uint32_t payload;
+    // While a load lays the log out: the piece of text the record was read
+    // from (its payload index is then that piece's).
+    std::uint16_t piece;
+    market::RecordKind kind;
+};
+static_assert(sizeof(LogRecord) == 16);
+
+// The records of the last successful load, laid out symbol by symbol: each
+// symbol's records in log order (ascending ts, equal ts in line order), and
+// in every payload table (trades, book levels, ...) each symbol's entries
+// consecutive and in the order of its records, so that a fold reads memory
+// front to back. In particular the trades of a symbol up to one of them are
+// the entries of the trade table just before it.
 class RecordLog {
   public:
     // Parses every line; replaces the log only when all of them parsed (or,
@@ -73,29 +89,38 @@ class RecordLog {
                                                  const LoadOptions& options = {});
 
     bool empty() const { return size() == 0; }
-    std::size_t size() const { return data_ ? data_->tables.records.size() : 0; }
+    std::size_t size() const { return data_ ? data_->records.size() : 0; }
     std::optional<std::int64_t> first_ts() const;
     std::optional<std::int64_t> last_ts() const;
 
-    const market::MarketTables& tables() const { return data_->tables; }
+    const market::Payloads& payloads() const { return data_->payloads; }
+    const std::string& symbol_text(market::SymbolId symbol) const { return data_->symbols[symbol]; }
     // Symbol ids in ascending byte order of their text.
     std::span<const market::SymbolId> symbols_in_order() const { return data_->symbol_order; }
-    // Indices into the record table of one symbol's records, in log order.
-    std::span<const std::uint32_t> records_of(market::SymbolId symbol) const {
-        return data_->by_symbol[symbol];
+    // One symbol's records, in log order.
+    std::span<const LogRecord> records_of(market::SymbolId symbol) const {
+        const auto& begin = data_->symbol_begin;
+        return std::span<const LogRecord>(data_->records)
+            .subspan(begin[symbol], begin[symbol + 1] - begin[symbol]);
     }
     // Records per entry of kCountedKinds.
     const std::array<std::size_t, kCountedKinds.size()>& kind_counts() const {
         return data_->kind_counts;
     }
 
-  private:
     struct Data {
-        market::MarketTables tables;
+        market::Payloads payloads;
+        std::vector<std::string> symbols;  // by id
         std::vector<market::SymbolId> symbol_order;
-        std::vector<std::vector<std::uint32_t>> by_symbol;
+        std::vector<LogRecord> records;
+        // Symbol s has the records [symbol_begin[s], symbol_begin[s + 1]).
+        std::vector<std::size_t> symbol_begin;
         std::array<std::size_t, kCountedKinds.size()> kind_counts{};
+        std::int64_t first_ts = 0;
+        std::int64_t last_ts = 0;
     };
+
+  private:
     std::unique_ptr<Data> data_;
 };
 

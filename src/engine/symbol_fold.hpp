@@ -1,16 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <map>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "decimal/decimal.hpp"
+#include "engine/fold_state.hpp"
 #include "engine/lanes.hpp"
+#include "engine/record_log.hpp"
 #include "engine/timeline_spec.hpp"
-#include "market/market_tables.hpp"
 
 namespace zentak::engine {
 
@@ -18,32 +16,30 @@ namespace zentak::engine {
 // one: books, last price, tape, footprint, funding and indicator lanes.
 class SymbolFold {
   public:
-    SymbolFold(const TimelineSpec& spec, const market::MarketTables& tables, Lanes lanes);
+    SymbolFold(const TimelineSpec& spec, const market::Payloads& payloads, Lanes lanes);
 
-    void apply(const market::Record& record);
+    // Applies the symbol's next record.
+    void apply(const LogRecord& record);
 
     // Appends the symbol's report entry (the JSON object) to out.
     void write_entry(std::string& out) const;
 
   private:
-    struct Volumes {
-        Decimal buy;
-        Decimal sell;
-    };
-
-    void apply_trade(const market::TradePrint& trade);
+    void apply_trade(std::uint32_t index);
     void replace_book(const market::OrderBookSnapshot& snapshot);
     void amend_book(const market::BookDelta& delta);
 
     const TimelineSpec& spec_;
-    const market::MarketTables& tables_;
-    std::map<Decimal, Decimal> bids_;
-    std::map<Decimal, Decimal> asks_;
+    const market::Payloads& payloads_;
+    BookSide<false> bids_;
+    BookSide<true> asks_;
     Decimal last_;
-    // Newest at the back; grows with the trades up to tape_cap.
-    std::deque<const market::TradePrint*> tape_;
-    std::map<Decimal, Volumes> footprint_;
-    std::optional<std::pair<double, double>> funding_;
+    // The tape: a symbol's trades are consecutive in the trade table, so the
+    // newest tape_cap of those from the first to the last one applied.
+    std::uint32_t first_trade_ = 0;
+    std::uint32_t trades_ = 0;  // applied so far
+    Footprint footprint_;
+    const market::Funding* funding_ = nullptr;
     Lanes lanes_;
 };
 

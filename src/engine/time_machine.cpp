@@ -140,7 +140,7 @@ std::string TimeMachine::info() const {
             const std::size_t count = log_.records_of(symbol).size();
             if (count == 0) continue;
             if (out.back() != '{') out += ',';
-            json::append_json_string(out, log_.tables().symbols.text(symbol));
+            json::append_json_string(out, log_.symbol_text(symbol));
             out += ':';
             json::append_u64(out, count);
         }

@@ -3,6 +3,7 @@
 // Number and string texts shared by the reader's messages, the writer and
 // the indicator labels.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,22 @@ void append_float_json(std::string& out, double value);
 
 // A JSON string literal with the escapes of our writer.
 void append_json_string(std::string& out, std::string_view text);
+
+// The same texts written at `out`, answering the end. A float takes at most
+// kMaxFloatText bytes, an integer kMaxIntegerText, a string at most six
+// bytes per byte of text and its two quotes.
+inline constexpr std::size_t kMaxFloatText = 25;
+inline constexpr std::size_t kMaxIntegerText = 20;
+char* write_float_json(char* out, double value);
+char* write_i64(char* out, std::int64_t value);
+char* write_json_string(char* out, std::string_view text);
+inline constexpr std::size_t max_json_string(std::string_view text) {
+    return 6 * text.size() + 2;
+}
+
+// The decimal digits of value (below 10^16) written right-aligned so that
+// they end at `end`; answers where they start.
+char* write_digits_before(char* end, std::uint64_t value);
 
 // A quoted, escaped rendering of text for error messages ("abc", "a\"b").
 void append_debug_string(std::string& out, std::string_view text);

@@ -17,7 +17,7 @@ std::uint32_t TextInterner::intern(std::string_view text) {
     return id;
 }
 
-PairId MarketTables::intern_pair(std::string_view base, std::string_view quote) {
+PairId Payloads::intern_pair(std::string_view base, std::string_view quote) {
     const std::uint32_t b = pair_texts.intern(base);
     const std::uint32_t q = pair_texts.intern(quote);
     const std::uint64_t key = (static_cast<std::uint64_t>(b) << 32) | q;

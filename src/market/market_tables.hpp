@@ -35,9 +35,9 @@ class TextInterner {
     bool has_last_ = false;
 };
 
-struct MarketTables {
-    std::vector<Record> records;  // in line order while loading, then by ts
-    TextInterner symbols;
+// What the records of a log point to: one table per event kind, one shared
+// table of book levels, instrument pairs interned to ids.
+struct Payloads {
     TextInterner pair_texts;                                     // base and quote texts
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;  // PairId -> (base, quote)
     std::unordered_map<std::uint64_t, PairId> pair_ids;
@@ -54,6 +54,13 @@ struct MarketTables {
     std::vector<Funding> fundings;
 
     PairId intern_pair(std::string_view base, std::string_view quote);
+};
+
+// The lines read so far: their records in line order, the record symbols
+// interned, and the payloads the records point to.
+struct MarketTables : Payloads {
+    std::vector<Record> records;
+    TextInterner symbols;
 };
 
 }  // namespace zentak::market

@@ -208,3 +208,19 @@ real_compute = _zentak_core.compute
 def test_package_compute_refusals(call, error, message):
     with pytest.raises(error, match=re.escape(message)):
         call()
+
+
+@pytest.mark.parametrize("name, params", [("Sma", (1,)), ("Sma", (5,)), ("Wma", (1,)), ("Wma", (4,)),
+                                          ("Kama", (1, 2, 30)), ("Kama", (4, 2, 30)),
+                                          ("MidPoint", (1,)), ("MidPoint", (5,)), ("Trima", (1,)), ("Trima", (6,))])
+@pytest.mark.parametrize("length", [0, 3, 4, 5, 6, 700, 9000])
+def test_all_finite_closes_read_from_the_column_equal_streaming(name, params, length):
+    # These members read their window from the column when every close is finite: the answers
+    # stay those of streaming bit for bit, through the first window, the runs of 16 windows
+    # that end in a fresh sum, the huge values that make a running sum drift, and runs of equal
+    # extremes and of both zeros.
+    rng = random.Random(sum(params) * 1000 + length)
+    closes = [rng.choice([1e16, -3e15, 0.0, -0.0, 2.0, -2.0, rng.random()]) for _ in range(length)]
+    indicator = Indicator(name, params)
+    streamed = [indicator.update(x) for x in closes]
+    assert mismatches(streamed, compute(name, params, array.array("d", closes))) == []

@@ -11,7 +11,10 @@ reads is what it reads; bad parameter grids give the factory's errors and never 
 import array
 import copy
 import math
+import pathlib
 import random
+import subprocess
+import sys
 
 import pytest
 
@@ -665,6 +668,20 @@ def test_batch_equals_streaming_bit_for_bit(name, params):
     indicator = Indicator(name, params)
     answers, components = streamed_components(indicator, indicator.update, columns["close"])
     assert_batch_matches(compute(name, params, array.array("d", columns["close"])), answers, components)
+
+
+def test_a_column_run_between_rows_carries_the_state():
+    # Where Python cannot reach: an instance fed rows, a column, rows and a column again
+    # answers as one fed every row, for every built name (a member that reads its window from
+    # the column must leave its ring as the rows would have).
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+    from cpp_drivers import driver_path
+
+    lines = "".join(f"{name} {' '.join(str(float(p)) for p in params)}\n" for name, params in sorted(BUILT.items()))
+    result = subprocess.run([driver_path("batch_driver")], input=lines, capture_output=True, text=True,
+                            timeout=600)
+    assert [line for line in result.stdout.splitlines() if not line.startswith("ok ")] == [], result.stderr
+    assert result.stdout.count("ok ") == len(BUILT) and result.returncode == 0
 
 
 @pytest.mark.parametrize("name", sorted(n for n in BUILT if reads(n) == "close"))

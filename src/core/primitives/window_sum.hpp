@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "core/primitives/capped_deque.hpp"
+#include "core/primitives/column_run.hpp"
 
 namespace zentak::core {
 
@@ -28,6 +30,32 @@ class WindowSum {
             sum_ = exact;
             since_recompute_ = 0;
         }
+    }
+
+    // Pushes x[begin] to x[end - 1] of a column whose values x[begin - n] to
+    // x[begin - 1] were the last n pushed (begin >= n), as push does, reading
+    // the values that leave the window from the column rather than the ring,
+    // and writes each sum / divisor to out; the ring then takes the window.
+    // The running figures stay in locals: out may alias nothing of ours then.
+    void push_means(const double* x, std::size_t begin, std::size_t end, double divisor,
+                    double* out) {
+        const std::size_t n = window_.capacity();
+        const std::uint64_t every = recompute_every_;
+        double sum = sum_;
+        std::uint64_t since = since_recompute_;
+        for (std::size_t i = begin; i < end; ++i) {
+            sum = x[i] + (sum - x[i - n]);
+            if (++since >= every) {
+                double exact = -0.0;
+                for (std::size_t k = i + 1 - n; k <= i; ++k) exact += x[k];
+                sum = exact;
+                since = 0;
+            }
+            out[i] = sum / divisor;
+        }
+        sum_ = sum;
+        since_recompute_ = since;
+        for (std::size_t k = end - n; k < end; ++k) window_.push(x[k]);
     }
 
     bool full() const { return window_.full(); }
@@ -54,6 +82,18 @@ class RingSma {
     }
 
     std::size_t period() const { return sum_.period(); }
+
+    // update(x[i]) for every i, its answers in out (NaN for none); once the
+    // ring holds only values of x, the window is read from x. Answers the
+    // last row answered.
+    std::optional<std::size_t> run(std::span<const double> x, double* out) {
+        const std::size_t n = period();
+        std::optional<std::size_t> last;
+        const std::size_t i = step_rows(x, n, out, last, [this](double v) { return update(v); });
+        if (i == x.size()) return last;
+        sum_.push_means(x.data(), i, x.size(), n_, out);
+        return x.size() - 1;
+    }
 
   private:
     WindowSum sum_;
