@@ -488,8 +488,9 @@ def test_vwap_bands_over_two_prices():
     assert indicator.update_bar(*flat(10.0, 1.0)) == 10.0
     indicator.update_bar(*flat(13.0, 2.0))
     sigma = math.sqrt(2.0)
-    assert indicator.outputs() == pytest.approx(
-        [("upper", 12 + 1.5 * sigma), ("middle", 12.0), ("lower", 12 - 1.5 * sigma), ("stddev", sigma)])
+    names, values = zip(*indicator.outputs())
+    assert names == ("upper", "middle", "lower", "stddev")
+    assert values == pytest.approx((12 + 1.5 * sigma, 12.0, 12 - 1.5 * sigma, sigma))
 
 
 # ---- sessions on the bar timestamp -----------------------------------------------------------
