@@ -809,13 +809,6 @@ def resident_worker(path):
     del replay
 
 
-def resident_bytes():
-    for line in Path("/proc/self/status").read_text().splitlines():
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1]) * 1024
-    raise RuntimeError("no VmRSS in /proc/self/status")
-
-
 def bench_distributed(table, args, figures, distributed):
     """A LocalCluster of 2 workers against one TimeMachine on a log of 64 symbols: partitioning,
     loading, a seek and a play, where their time goes, and each worker's memory. The two sides
