@@ -44,6 +44,16 @@ def assert_components_close(got, want, rel=1e-9):
     assert flat_got == pytest.approx(flat_want, rel=rel, abs=rel)
 
 
+def ids(table):
+    """Test ids of a table whose rows begin with a name and its parameters."""
+    return [f"{name}{params}" for name, params, *_ in table]
+
+
+def first_answer(values):
+    """The 1-based input of the first answer."""
+    return next(i for i, v in enumerate(values, 1) if v is not None)
+
+
 def windows(values, n):
     """Each input's window of the last n values, oldest first; None until n were seen."""
     window = deque(maxlen=n)

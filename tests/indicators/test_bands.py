@@ -16,8 +16,8 @@ import pytest
 
 from _zentak_core import Indicator, indicator_info, indicator_names
 
-from naive import (MAX_PERIOD, TOO_LONG, assert_components_close, atr, run_bars, fma, quantile, refusal,
-                   total, windows)
+from naive import (assert_components_close, atr, first_answer, fma, ids, MAX_PERIOD, quantile, refusal,
+                   run_bars, TOO_LONG, total, windows)
 from walks import bar, flat, random_bars, sawtooth_bars, stepped_bars
 
 BAR_SETS = {"walk": random_bars(31, 300), "grid": stepped_bars(32, 300), "runs": sawtooth_bars(300)}
@@ -490,14 +490,6 @@ CLOSE = [
     ("HiLoActivator", (3,), lambda b: hi_lo_activator(b, 3)),
     ("HiLoActivator", (1,), lambda b: hi_lo_activator(b, 1)),
 ]
-
-
-def ids(table):
-    return [f"{name}{params}" for name, params, _ in table]
-
-
-def first_answer(values):
-    return next(i for i, v in enumerate(values, 1) if v is not None)
 
 
 @pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())

@@ -19,8 +19,8 @@ import pytest
 
 from _zentak_core import Indicator
 
-from naive import (MAX_PERIOD as MAX, SWINGS, TOO_LONG, assert_components_close, ema, fma, refusal, run_bars,
-                   running_sum, seeded, true_ranges)
+from naive import (assert_components_close, ema, first_answer, fma, ids, MAX_PERIOD as MAX, refusal,
+                   run_bars, running_sum, seeded, SWINGS, TOO_LONG, true_ranges)
 from walks import flat, random_bars
 
 def grid_bars(seed, count):
@@ -395,14 +395,6 @@ CLOSE = [
 
 
 REPEAT_ON_ZERO = ("Rvi", "Smi", "Pgo")
-
-
-def ids(table):
-    return [f"{name}{params}" for name, params, _ in table]
-
-
-def first_answer(values):
-    return next(i for i, v in enumerate(values, 1) if v is not None)
 
 
 @pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())

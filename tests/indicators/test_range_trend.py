@@ -16,7 +16,7 @@ import pytest
 
 from _zentak_core import Indicator
 
-from naive import SWINGS, assert_components_close, atr, run_bars as run, running_sum, true_ranges
+from naive import assert_components_close, atr, ids, run_bars as run, running_sum, SWINGS, true_ranges
 from walks import bar, flat, random_bars, sawtooth_bars, stepped_bars
 
 MAX = 2**24
@@ -359,10 +359,6 @@ CLOSE = [
     # A long window shorter than the others: the longer ones average what they hold.
     ("UltimateOscillator", (5, 4, 3), lambda b: single(ultimate(b, (5, 4, 3)))),
 ]
-
-
-def ids(table):
-    return [f"{name}{params}" for name, params, _ in table]
 
 
 @pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())

@@ -17,8 +17,8 @@ import pytest
 
 from _zentak_core import Indicator
 
-from naive import (MAX_PERIOD, SWINGS, TOO_LONG, assert_components_close, ema, per_window, run_bars as run,
-                   running_sum, seeded, windows)
+from naive import (assert_components_close, ema, ids, MAX_PERIOD, per_window, run_bars as run, running_sum,
+                   seeded, SWINGS, TOO_LONG, windows)
 from walks import random_bars
 
 # ---- bar sets --------------------------------------------------------------------------------
@@ -407,10 +407,6 @@ CLOSE = [
     ("CandleVolume", (5,), lambda b: per_window(volume_width(lambda x: x[3] - x[0]), 5)(b)),
     ("Equivolume", (5,), lambda b: per_window(volume_width(lambda x: x[1] - x[2]), 5)(b)),
 ]
-
-
-def ids(table):
-    return [f"{name}{params}" for name, params, _ in table]
 
 
 @pytest.mark.parametrize("bars", BAR_SETS.values(), ids=BAR_SETS.keys())
