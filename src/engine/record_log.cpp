@@ -8,6 +8,10 @@
 #include <utility>
 #include <variant>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/worker_pool.hpp"
 #include "json/number_format.hpp"
 #include "market/record_reader.hpp"
@@ -324,6 +328,16 @@ std::unique_ptr<RecordLog::Data> lay_out(std::vector<Piece>& pieces, Cancellatio
     return data;
 }
 
+// Hands the memory a load freed (its pieces, the log it replaced) back to
+// the system. The pieces are allocated below glibc's mmap threshold, on the
+// heaps of the workers that read them; freed, they would stay resident and
+// count against the process as if the log held them.
+void return_freed_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 std::string line_error(std::size_t line, std::string_view error) {
     std::string message = "line ";
     json::append_u64(message, line);
@@ -349,6 +363,10 @@ std::expected<LoadOutcome, EngineError> RecordLog::load(std::string_view text, C
     const std::size_t piece_bytes =
         std::max({kPieceBytes, text.size() / kPiecesWanted, text.size() / kMaxPieces + 1});
     const std::size_t piece_count = (text.size() + piece_bytes - 1) / piece_bytes;
+    // Runs last, on every way out: after the pieces and any replaced log are freed.
+    struct ReturnFreedMemory {
+        ~ReturnFreedMemory() { return_freed_memory(); }
+    } return_freed_on_exit;
     std::vector<Piece> pieces(piece_count);
     Reading reading;
     // Progress is told on the calling thread, when it polls: every
