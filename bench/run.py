@@ -617,7 +617,9 @@ def bench_per_record(table, args, figures):
         for what, ours, theirs, show in baseline_rows:
             if show is None:
                 table.row(what, f"{ours['held'] / records:.0f} bytes per record", "the baseline build",
-                          f"{theirs['held'] / records:.0f} bytes per record", theirs["held"] / ours["held"],
+                          f"{theirs['held'] / records:.0f} bytes per record",
+                          # A small log may add no page at all.
+                          theirs["held"] / ours["held"] if ours["held"] > 0 else None,
                           "resident memory added by loading the 16-symbol log; the ratio is theirs over ours")
             else:
                 table.row(what, show(ours), "the baseline build", show(theirs), theirs["seconds"] / ours["seconds"])

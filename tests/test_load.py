@@ -2,10 +2,12 @@
 replacement of the previous log only on success."""
 
 import json
+import subprocess
 
 import pytest
 
 from _zentak_timemachine import TimeMachine
+from cpp_drivers import driver_path
 
 
 def trade(ts, symbol="S", price="100", timestamp=None):
@@ -117,6 +119,32 @@ def test_direct_load_answers_as_the_load_command_does(text):
     for data in (text, encoded, bytearray(encoded), memoryview(encoded)):
         handle = fresh()
         assert (outcome(lambda: handle.load(data)), after(handle)) == expected
+
+
+def test_long_strings_read_as_written_whatever_they_hold():
+    # Symbols past one and two vector blocks, with escapes and bytes above 0x7F
+    # before and after a block's edge.
+    symbols = ["S" * 31 + "é", "S" * 15 + "ü" + "S" * 40, "Ä" * 40, "S" * 33 + "\\", "S" * 70 + '"', "€" * 3]
+    handle = TimeMachine("{}")
+    handle.load("\n".join(trade(ts, symbol=symbol) for ts, symbol in enumerate(symbols, 1)))
+    report = json.loads(command(handle, cmd="seek", ts=10))
+    assert sorted(report["symbols"]) == sorted(symbols)
+
+
+def test_thousands_of_symbols_and_pairs_are_told_apart():
+    handle = TimeMachine("{}")
+    lines = [json.dumps({"ts": i, "symbol": f"S{i}", "feed": {
+        "kind": "market", "type": "trade", "symbol": [f"B{i}", f"Q{i % 7}"], "price": str(i), "quantity": "1",
+        "aggressor": "Buy", "timestamp": i}}) for i in range(3000)]
+    handle.load("\n".join(lines))
+    symbols = json.loads(command(handle, cmd="seek", ts=5000))["symbols"]
+    assert {name: report["last"] for name, report in symbols.items()} == {f"S{i}": i for i in range(3000)}
+
+
+def test_vector_string_scans_agree_with_a_byte_by_byte_reading():
+    # Every run length, ending byte and offset, byte by byte against the vector scans.
+    result = subprocess.run([driver_path("string_scan_driver")], capture_output=True, text=True)
+    assert (result.returncode, result.stdout) == (0, "ok\n")
 
 
 @pytest.mark.parametrize("data", [b"\xff", trade(1).encode() + b"\n\xc3(", "é".encode()[:1]])

@@ -1,5 +1,6 @@
 #include "json/reader.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -54,33 +55,7 @@ std::uint64_t load_word(const char* p) {
     return word;
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-
-// The high bit of each byte of w that is a quote, a backslash or a control
-// character. The lowest flagged byte is exact (borrows only run upwards).
-std::uint64_t special_bytes(std::uint64_t w) {
-    const std::uint64_t quote = w ^ (kOnes * '"');
-    const std::uint64_t backslash = w ^ (kOnes * '\\');
-    return (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-            ((w - kOnes * 0x20) & ~w)) &
-           kHighs;
-}
-
-// Index of the first byte of s at or after i that ends the plain run of a
-// string: a quote, a backslash or a control character. Eight bytes at a time.
-std::size_t find_string_special(std::string_view s, std::size_t i) {
-    const std::size_t n = s.size();
-    for (; i + 8 <= n; i += 8) {
-        const std::uint64_t hits = special_bytes(load_word(s.data() + i));
-        if (hits != 0) return i + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
-    }
-    for (; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c == '"' || c == '\\' || c < 0x20) break;
-    }
-    return i;
-}
+using scan_detail::special_bytes;
 
 }  // namespace
 
@@ -92,15 +67,9 @@ bool valid_utf8(std::string_view s, Utf8Fault* fault) {
         return false;
     };
     while (i < n) {
-        if (i + 8 <= n && (load_word(s.data() + i) & kHighs) == 0) {
-            i += 8;
-            continue;
-        }
+        i = skip_ascii(s, i);
+        if (i == n) break;
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
         std::size_t len;
         std::uint32_t cp;
         if (c >= 0xC2 && c <= 0xDF) {
@@ -248,44 +217,16 @@ void Reader::fix_position_after(char closing) {
     error_.offset = pos_;
 }
 
-void Reader::skip_blanks() {
+void Reader::skip_blank_run() {
     while (pos_ < text_.size() && is_blank(static_cast<unsigned char>(text_[pos_]))) ++pos_;
 }
 
-bool Reader::take_colon() {
-    if (!pending_colon_) return true;
-    skip_blanks();
-    if (at_end()) return peek_error("EOF while parsing an object");
-    if (text_[pos_] != ':') return peek_error("expected `:`");
-    ++pos_;
-    pending_colon_ = false;
-    return true;
+void Reader::colon_error() {
+    peek_error(at_end() ? "EOF while parsing an object" : "expected `:`");
 }
 
-bool Reader::peek_value(ValueKind& kind) {
-    if (failed_ || !take_colon()) return false;
-    skip_blanks();
-    if (at_end()) return peek_error("EOF while parsing a value");
-    switch (text_[pos_]) {
-        case '{': kind = ValueKind::Object; return true;
-        case '[': kind = ValueKind::Array; return true;
-        case '"': kind = ValueKind::String; return true;
-        case 't':
-        case 'f': kind = ValueKind::Bool; return true;
-        case 'n': kind = ValueKind::Null; return true;
-        case '-':
-        case '0':
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-        case '6':
-        case '7':
-        case '8':
-        case '9': kind = ValueKind::Number; return true;
-        default: return peek_error("expected value");
-    }
+void Reader::peek_value_error() {
+    peek_error(at_end() ? "EOF while parsing a value" : "expected value");
 }
 
 bool Reader::enter_nested() {
@@ -437,7 +378,16 @@ bool Reader::read_number(Number& value) {
     return parse_number_body(negative, value);
 }
 
-bool Reader::parse_number_body(bool negative, Number& value, bool convert) {
+bool Reader::read_number_text(Number& value) {
+    ValueKind kind;
+    if (!peek_value(kind)) return false;
+    if (kind != ValueKind::Number) return fail_invalid_type("a number");
+    const bool negative = text_[pos_] == '-';
+    if (negative) ++pos_;
+    return parse_number_body(negative, value, Convert::Integers);
+}
+
+bool Reader::parse_number_body(bool negative, Number& value, Convert convert) {
     const std::size_t start = negative ? pos_ - 1 : pos_;
     if (at_end()) return fail_here("EOF while parsing a value");
     const auto first = static_cast<unsigned char>(text_[pos_++]);
@@ -446,6 +396,11 @@ bool Reader::parse_number_body(bool negative, Number& value, bool convert) {
     if (first == '0') {
         if (is_digit(peek_byte())) return peek_error("invalid number");
     } else if (first >= '1' && first <= '9') {
+        // Nineteen digits always fit 64 bits; only later ones are checked.
+        const std::size_t unchecked_end = std::min(text_.size(), pos_ + 18);
+        while (pos_ < unchecked_end && is_digit(static_cast<unsigned char>(text_[pos_]))) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(text_[pos_++] - '0');
+        }
         while (is_digit(peek_byte())) {
             const unsigned digit = text_[pos_++] - '0';
             if (magnitude > (UINT64_MAX - digit) / 10) overflow = true;
@@ -473,7 +428,7 @@ bool Reader::parse_number_body(bool negative, Number& value, bool convert) {
         while (is_digit(peek_byte())) ++pos_;
     }
     value.text = text_.substr(start, pos_ - start);
-    if (!convert) return true;
+    if (convert == Convert::None) return true;
     if (!is_float) {
         if (!negative) {
             value.kind = Number::Kind::Unsigned;
@@ -487,6 +442,11 @@ bool Reader::parse_number_body(bool negative, Number& value, bool convert) {
         }
     }
     value.kind = Number::Kind::Float;
+    return convert == Convert::Integers || convert_float(value);
+}
+
+bool Reader::convert_float(Number& value) {
+    const bool negative = value.text.starts_with('-');
     const char* begin = value.text.data();
     const char* end = begin + value.text.size();
     auto [ptr, ec] = std::from_chars(begin, end, value.f);
@@ -572,17 +532,13 @@ bool Reader::parse_escape(bool validate, char*& out) {
     }
 }
 
-bool Reader::parse_string_body(std::string_view& value, bool validate) {
+bool Reader::check_utf8(std::string_view value) {
+    return valid_utf8(value) || fail_here("invalid unicode code point");
+}
+
+bool Reader::parse_escaped_string(std::string_view& value, bool validate, std::size_t i) {
     const std::size_t start = pos_;
     const std::size_t n = text_.size();
-    // Fast path: no escapes, the text itself is the value.
-    std::size_t i = find_string_special(text_, pos_);
-    if (i < n && text_[i] == '"') {
-        value = text_.substr(start, i - start);
-        pos_ = i + 1;
-        if (validate && !valid_utf8(value)) return fail_here("invalid unicode code point");
-        return true;
-    }
     // Escapes never make the text longer: the rest of the input bounds the
     // decoded string, which is written straight into the scratch buffer.
     bool ok = true;
@@ -632,7 +588,7 @@ bool Reader::parse_string_body(std::string_view& value, bool validate) {
                 break;
             }
             if (pos_ + 8 > n) {
-                const std::size_t j = find_string_special(text_, pos_);
+                const std::size_t j = scan_plain_run(text_, pos_).end;
                 std::memcpy(out, text_.data() + pos_, j - pos_);
                 out += j - pos_;
                 pos_ = j;
@@ -642,8 +598,7 @@ bool Reader::parse_string_body(std::string_view& value, bool validate) {
     });
     if (!ok) return false;
     value = scratch_;
-    if (validate && !valid_utf8(value)) return fail_here("invalid unicode code point");
-    return true;
+    return !validate || check_utf8(value);
 }
 
 bool Reader::read_string(std::string_view& value) {
@@ -724,7 +679,7 @@ bool Reader::skip_value_checked(bool buffered) {
                     // (and its range checked) only when something reads it.
                     Number ignored;
                     if (c == '-') ++pos_;
-                    if (!parse_number_body(c == '-', ignored, false)) return false;
+                    if (!parse_number_body(c == '-', ignored, Convert::None)) return false;
                     break;
                 }
                 return peek_error("expected value");

@@ -7,11 +7,14 @@
 // Every reading function returns false on failure and leaves the error in
 // the reader; the first error sticks.
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "json/string_scan.hpp"
 
 namespace zentak::json {
 
@@ -68,7 +71,19 @@ class Reader {
 
     // Skips blanks and tells what kind of value comes next; fails with
     // "EOF while parsing a value" or "expected value".
-    bool peek_value(ValueKind& kind);
+    bool peek_value(ValueKind& kind) {
+        if (failed_ || !take_colon()) return false;
+        skip_blanks();
+        if (!at_end()) {
+            const std::uint8_t start = kValueStarts[static_cast<unsigned char>(text_[pos_])];
+            if (start != kNoValue) {
+                kind = static_cast<ValueKind>(start);
+                return true;
+            }
+        }
+        peek_value_error();
+        return false;
+    }
 
     // A place in the text to come back to: reading again from a mark after
     // a failed attempt starts afresh, the error forgotten.
@@ -117,6 +132,13 @@ class Reader {
     bool read_null();
     bool read_bool(bool& value);
     bool read_number(Number& value);
+    // As read_number, but a fraction or exponent is left as its text (kind
+    // Float, f unset) for a caller that may read the text exactly; such a
+    // caller then calls convert_float if it needs the double after all.
+    bool read_number_text(Number& value);
+    // The double of a number read by read_number_text, with read_number's
+    // errors ("number out of range") at the position just after the number.
+    bool convert_float(Number& value);
     // Decoded string; valid until the next read.
     bool read_string(std::string_view& value);
     // After a read_string whose value had escapes (so it does not lie in the
@@ -156,10 +178,47 @@ class Reader {
     unsigned char peek_byte() const {
         return at_end() ? 0 : static_cast<unsigned char>(text_[pos_]);
     }
-    void skip_blanks();
+    // Compact JSON has few blanks: the first byte is mostly a token's.
+    void skip_blanks() {
+        if (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > ' ') return;
+        skip_blank_run();
+    }
+    void skip_blank_run();
     // After a key, the colon is read by whatever reads the value; this lets
     // the caller refuse a duplicate key before the colon.
-    bool take_colon();
+    bool take_colon() {
+        if (!pending_colon_) return true;
+        skip_blanks();
+        if (at_end() || text_[pos_] != ':') {
+            colon_error();
+            return false;
+        }
+        ++pos_;
+        pending_colon_ = false;
+        return true;
+    }
+    void colon_error();
+    // The error of a peek that found no value.
+    void peek_value_error();
+
+    // The kind of value each byte starts, or kNoValue.
+    static constexpr std::uint8_t kNoValue = 0xFF;
+    static constexpr std::array<std::uint8_t, 256> kValueStarts = [] {
+        std::array<std::uint8_t, 256> starts{};
+        starts.fill(kNoValue);
+        const auto set = [&](char c, ValueKind kind) {
+            starts[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(kind);
+        };
+        set('{', ValueKind::Object);
+        set('[', ValueKind::Array);
+        set('"', ValueKind::String);
+        set('t', ValueKind::Bool);
+        set('f', ValueKind::Bool);
+        set('n', ValueKind::Null);
+        set('-', ValueKind::Number);
+        for (char c = '0'; c <= '9'; ++c) set(c, ValueKind::Number);
+        return starts;
+    }();
     // Errors at the byte about to be read ("peek" errors point one past it).
     bool peek_error(std::string message);
 
@@ -167,9 +226,23 @@ class Reader {
     void leave_nested() { ++depth_left_; }
     std::size_t depth() const { return static_cast<std::size_t>(kNestingLimit - depth_left_); }
     bool parse_ident(std::string_view rest);
-    // `convert` false checks the syntax alone and sets only value.text.
-    bool parse_number_body(bool negative, Number& value, bool convert = true);
-    bool parse_string_body(std::string_view& value, bool validate);
+    // How much of a number is converted: nothing (the syntax is checked and
+    // value.text set), integers only, or everything.
+    enum class Convert { None, Integers, All };
+    bool parse_number_body(bool negative, Number& value, Convert convert = Convert::All);
+    // The fast path of a string without escapes is inline; a string with
+    // escapes is decoded out of line.
+    bool parse_string_body(std::string_view& value, bool validate) {
+        const PlainRun run = scan_plain_run(text_, pos_);
+        if (run.end < text_.size() && text_[run.end] == '"') {
+            value = text_.substr(pos_, run.end - pos_);
+            pos_ = run.end + 1;
+            return !validate || !run.non_ascii || check_utf8(value);
+        }
+        return parse_escaped_string(value, validate, run.end);
+    }
+    bool parse_escaped_string(std::string_view& value, bool validate, std::size_t plain_end);
+    bool check_utf8(std::string_view value);
     bool parse_escape(bool validate, char*& out);
     bool decode_hex_escape(std::uint16_t& unit);
 

@@ -85,17 +85,22 @@ bool read_struct(json::Reader& r, std::string_view expecting, const Field (&fiel
     if (kind != json::ValueKind::Object) return r.fail_invalid_type(expecting);
     if (!r.enter_object()) return false;
     bool seen[N] = {};
+    // Keys mostly come in the fields' order, so the search for a key starts
+    // at the field after the one found last.
+    std::size_t expected = 0;
     for (;;) {
         std::string_view key;
         bool more;
         if (!r.next_key(key, more)) return false;
         if (!more) break;
-        std::size_t i = 0;
-        while (i < N && fields[i].name != key) ++i;
-        if (i == N) {
+        std::size_t i = expected;
+        std::size_t tried = 0;
+        for (; tried < N && fields[i].name != key; ++tried) i = i + 1 == N ? 0 : i + 1;
+        if (tried == N) {
             if (!r.skip_value()) return false;
             continue;
         }
+        expected = i + 1 == N ? 0 : i + 1;
         if (seen[i]) {
             r.fail_unpositioned(duplicate_field(fields[i].name));
             r.fix_position_after('}');

@@ -1,20 +1,54 @@
 #include "market/market_tables.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zentak::market {
+
+namespace {
+
+// A quick hash of a short text, eight bytes at a time.
+std::uint64_t text_hash(std::string_view text) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 31;
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, text.data() + i, text.size() - i);
+    h = (h ^ rest) * 0x94D049BB133111EBULL;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
 
 std::uint32_t TextInterner::intern(std::string_view text) {
     if (has_last_ && texts_[last_id_] == text) return last_id_;
-    std::uint32_t id;
-    if (auto it = ids_.find(text); it != ids_.end()) {
-        id = it->second;
-    } else {
-        id = static_cast<std::uint32_t>(texts_.size());
+    if (2 * (texts_.size() + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = text_hash(text) & mask;
+    while (slots_[slot] != 0 && texts_[slots_[slot] - 1] != text) slot = (slot + 1) & mask;
+    if (slots_[slot] == 0) {
         texts_.emplace_back(text);
-        ids_.emplace(std::string(text), id);
+        slots_[slot] = static_cast<std::uint32_t>(texts_.size());
     }
-    last_id_ = id;
+    last_id_ = slots_[slot] - 1;
     has_last_ = true;
-    return id;
+    return last_id_;
+}
+
+void TextInterner::grow() {
+    std::vector<std::uint32_t> slots(std::max<std::size_t>(16, 2 * slots_.size()), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t id = 0; id < texts_.size(); ++id) {
+        std::size_t slot = text_hash(texts_[id]) & mask;
+        while (slots[slot] != 0) slot = (slot + 1) & mask;
+        slots[slot] = id + 1;
+    }
+    slots_.swap(slots);
 }
 
 PairId Payloads::intern_pair(std::string_view base, std::string_view quote) {

@@ -22,13 +22,11 @@ class TextInterner {
     std::size_t size() const { return texts_.size(); }
 
   private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
-    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
+    void grow();
+
+    // Open addressing over the texts: each slot holds a text's id plus one,
+    // or 0 when empty; a power of two of slots, at most half of them used.
+    std::vector<std::uint32_t> slots_;
     std::vector<std::string> texts_;
     // Consecutive lines mostly repeat the last text.
     std::uint32_t last_id_ = 0;

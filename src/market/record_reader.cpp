@@ -145,19 +145,22 @@ class RecordReader::Impl {
         }
         if (kind != ValueKind::Number) return r.fail_invalid_type(kDecimalExpecting);
         json::Number n;
-        if (!r.read_number(n)) return false;
+        if (!r.read_number_text(n)) return false;
         switch (n.kind) {
             case json::Number::Kind::Unsigned: out = Decimal::from_uint(n.u); return true;
             case json::Number::Kind::Signed: out = Decimal::from_int(n.i); return true;
             case json::Number::Kind::Float: break;
         }
         // An integer beyond 64 bits has no fraction or exponent: its digits are
-        // read exactly, never through a double.
+        // read exactly, never through a double. A fraction of up to 15
+        // significant digits is read from its text too (such a number is
+        // always in a double's range); only longer ones need the double.
         const bool integer = n.text.find_first_of(".eE") == std::string_view::npos;
         if (auto exact = integer ? Decimal::parse_plain(n.text) : short_fraction_decimal(n.text)) {
             out = *exact;
             return true;
         }
+        if (!r.convert_float(n)) return false;
         if (auto converted = integer ? std::nullopt : Decimal::from_double_shortest(n.f)) {
             out = *converted;
             return true;
