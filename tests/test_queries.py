@@ -221,9 +221,10 @@ def test_play_limit():
     assert run(handle, cmd="seek", ts=1).startswith('{"ts":1,')
 
 
-def test_play_answer_is_held_to_its_byte_budget(monkeypatch):
+@pytest.mark.parametrize("symbols", ["A", "AB"], ids=["one symbol", "two symbols"])
+def test_play_answer_is_held_to_its_byte_budget(monkeypatch, symbols):
     handle = TimeMachine("{}")
-    load(handle, [trade(1, "1", symbol=s) for s in "AB"])
+    load(handle, [trade(1, "1", symbol=s) for s in symbols])
     whole = run(handle, cmd="play", **{"from": 0, "to": 99, "step": 1})
     monkeypatch.setenv("ZENTAK_ANSWER_BYTES", str(len(whole) // 2))
     with pytest.raises(RuntimeError) as error:
@@ -282,6 +283,16 @@ def test_play_equals_seeks(records, start, step, count):
     seeks = [run(handle, cmd="seek", ts=t) for t in range(start, stop + 1, step)]
     assert played == "[" + ",".join(seeks) + "]"
     assert run(handle, cmd="play", **{"from": start, "to": stop, "step": step}) == played
+
+
+@pytest.mark.parametrize("symbols", ["A", "AB"], ids=["one symbol", "two symbols"])
+def test_long_plays_equal_their_seeks(symbols):
+    # Past the first entries, whose size sets the room made for the rest.
+    handle = TimeMachine(SPEC)
+    load(handle, [trade(ts, str(100 + ts % 7), str(1 + ts % 3), "Buy", symbol=s)
+                  for ts in range(0, 300, 3) for s in symbols])
+    played = run(handle, cmd="play", **{"from": -10, "to": 400, "step": 2})
+    assert played == "[" + ",".join(run(handle, cmd="seek", ts=t) for t in range(-10, 401, 2)) + "]"
 
 
 def test_large_bounds_allocate_nothing_up_front():

@@ -52,11 +52,13 @@ class QueryWork {
         if (written_.fetch_add(bytes, std::memory_order_relaxed) + bytes <= budget_) return true;
         std::string message = "play answer would pass the budget of ";
         json::append_u64(message, budget_);
-        message += " bytes; ask for fewer times (a shorter range or a larger step), or set "
-                   "ZENTAK_ANSWER_BYTES";
+        message +=
+            " bytes; ask for fewer times (a shorter range or a larger step), or set "
+            "ZENTAK_ANSWER_BYTES";
         fail(EngineError::data(std::move(message)));
         return false;
     }
+    std::size_t budget() const { return budget_; }
     void fail(EngineError error) {
         std::lock_guard lock(mutex_);
         if (!error_) error_ = std::move(error);
@@ -105,6 +107,15 @@ std::size_t time_framing(std::span<const std::int64_t> times) {
     return bytes;
 }
 
+// After the first kSizingEntries of `count` entries, a text written entry by
+// entry gets room for all of them (an eighth more than they promise, within
+// the budget), so that it is not copied again and again as it grows.
+constexpr std::size_t kSizingEntries = 64;
+void make_room(std::string& text, std::size_t count, std::size_t budget) {
+    const std::size_t estimate = text.size() / kSizingEntries * count / 8 * 9;
+    text.reserve(std::min(estimate, budget));
+}
+
 void fold_series(const TimelineSpec& spec, const RecordLog& log, market::SymbolId symbol,
                  std::span<const std::int64_t> times, SymbolSeries& out, QueryWork& work) {
     auto lanes = Lanes::build(spec);
@@ -115,8 +126,9 @@ void fold_series(const TimelineSpec& spec, const RecordLog& log, market::SymbolI
     std::size_t applied = 0;
     out.offsets.assign(1, 0);
     out.offsets.reserve(times.size() + 1);
-    for (const std::int64_t t : times) {
-        while (applied < records.size() && records[applied].ts <= t) {
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        if (k == kSizingEntries) make_room(out.text, times.size(), work.budget());
+        while (applied < records.size() && records[applied].ts <= times[k]) {
             if (!work.go_on()) return;
             fold.apply(records[applied]);
             ++applied;
@@ -129,6 +141,50 @@ void fold_series(const TimelineSpec& spec, const RecordLog& log, market::SymbolI
         }
         out.offsets.push_back(out.text.size());
     }
+}
+
+// The answer of a single symbol, written as it is folded: each entry goes
+// straight into the answer between the framing of its time, with no series
+// to copy.
+std::string fold_into_answer(const TimelineSpec& spec, const RecordLog& log,
+                             market::SymbolId symbol, std::span<const std::int64_t> times,
+                             bool as_list, QueryWork& work) {
+    std::string out;
+    auto lanes = Lanes::build(spec);
+    if (!lanes) {
+        work.fail(std::move(lanes.error()));
+        return out;
+    }
+    SymbolFold fold(spec, log.payloads(), std::move(*lanes));
+    const auto records = log.records_of(symbol);
+    std::string key;
+    json::append_json_string(key, log.symbol_text(symbol));
+    key += ':';
+    const std::size_t framing = entry_framing(log.symbol_text(symbol));
+    std::size_t applied = 0;
+    if (as_list) out += '[';
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        if (k == kSizingEntries) make_room(out, times.size(), work.budget());
+        while (applied < records.size() && records[applied].ts <= times[k]) {
+            if (!work.go_on()) return out;
+            fold.apply(records[applied]);
+            ++applied;
+        }
+        if (!work.go_on()) return out;
+        if (k > 0) out += ',';
+        out += "{\"ts\":";
+        json::append_i64(out, times[k]);
+        out += ",\"symbols\":{";
+        if (applied > 0) {
+            out += key;
+            const std::size_t before = out.size();
+            fold.write_entry(out);
+            if (!work.add_bytes(out.size() - before + framing)) return out;
+        }
+        out += "}}";
+    }
+    if (as_list) out += ']';
+    return out;
 }
 
 // Reports at the given ascending times, each symbol folded once across all
@@ -147,11 +203,22 @@ std::expected<std::string, EngineError> reports_at(const TimelineSpec& spec, con
             if (records_up_to(log.records_of(s), times.back()) > 0) symbols.push_back(s);
         }
     }
+    if (symbols.size() == 1) {
+        std::string out;
+        auto ran = parallel_for(
+            1,
+            [&](std::size_t) {
+                out = fold_into_answer(spec, log, symbols[0], times, as_list, work);
+            },
+            cancel);
+        if (!ran) return std::unexpected(EngineError::bad_spec(std::move(ran.error())));
+        if (auto error = work.take_error()) return std::unexpected(std::move(*error));
+        return out;
+    }
     std::vector<SymbolSeries> series(symbols.size());
     auto ran = parallel_for(
         symbols.size(),
-        [&](std::size_t i) { fold_series(spec, log, symbols[i], times, series[i], work); },
-        cancel);
+        [&](std::size_t i) { fold_series(spec, log, symbols[i], times, series[i], work); }, cancel);
     if (!ran) return std::unexpected(EngineError::bad_spec(std::move(ran.error())));
     if (auto error = work.take_error()) return std::unexpected(std::move(*error));
 

@@ -232,7 +232,7 @@ void Reader::peek_value_error() {
 bool Reader::enter_nested() {
     if (--depth_left_ == 0) return peek_error("recursion limit exceeded");
     ++pos_;
-    first_[depth()] = true;
+    first_ = true;
     return true;
 }
 
@@ -250,7 +250,7 @@ bool Reader::enter_array() {
     return enter_nested();
 }
 
-bool Reader::next_key(std::string_view& key, bool& has_key) {
+bool Reader::next_key_slow(std::string_view& key, bool& has_key) {
     if (failed_) return false;
     if (pending_colon_) {
         // The previous key's value was never read: pass over it.
@@ -265,8 +265,8 @@ bool Reader::next_key(std::string_view& key, bool& has_key) {
         has_key = false;
         return true;
     }
-    if (first_[depth()]) {
-        first_[depth()] = false;
+    if (first_) {
+        first_ = false;
         if (c != '"') return peek_error("key must be a string");
     } else if (c == ',') {
         ++pos_;
@@ -285,7 +285,7 @@ bool Reader::next_key(std::string_view& key, bool& has_key) {
     return true;
 }
 
-bool Reader::next_element(bool& has_element) {
+bool Reader::next_element_slow(bool& has_element) {
     if (failed_) return false;
     skip_blanks();
     if (at_end()) return peek_error("EOF while parsing a list");
@@ -296,8 +296,8 @@ bool Reader::next_element(bool& has_element) {
         has_element = false;
         return true;
     }
-    if (first_[depth()]) {
-        first_[depth()] = false;
+    if (first_) {
+        first_ = false;
     } else if (c == ',') {
         ++pos_;
         skip_blanks();

@@ -8,7 +8,6 @@
 // the reader; the first error sticks.
 
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -90,7 +89,7 @@ class Reader {
     struct Mark {
         std::size_t pos;
         int depth_left;
-        std::bitset<kNestingLimit + 1> first;
+        bool first;
         bool pending_colon;
     };
     Mark mark() const { return {pos_, depth_left_, first_, pending_colon_}; }
@@ -107,13 +106,54 @@ class Reader {
     // then has consumed the closing brace). The key text is valid until the
     // next call.
     bool enter_object();
-    bool next_key(std::string_view& key, bool& has_key);
+    bool next_key(std::string_view& key, bool& has_key) {
+        // The common cases inline: a key right after the brace or a comma,
+        // and the closing brace.
+        if (!failed_ && !pending_colon_) {
+            skip_blanks();
+            if (pos_ < text_.size() && text_[pos_] == '}') {
+                ++pos_;
+                leave_nested();
+                has_key = false;
+                return true;
+            }
+            if (pos_ + 1 < text_.size()) {
+                const char c = text_[pos_];
+                if (first_ ? c == '"' : c == ',' && text_[pos_ + 1] == '"') {
+                    pos_ += first_ ? 1 : 2;
+                    first_ = false;
+                    if (!parse_string_body(key, true)) return false;
+                    pending_colon_ = true;
+                    has_key = true;
+                    return true;
+                }
+            }
+        }
+        return next_key_slow(key, has_key);
+    }
 
     // Arrays: enter_array, then next_element until it reports the end (the
     // closing bracket is then consumed). For arrays read as fixed-size
     // records, end_fixed_array consumes the rest after the last field.
     bool enter_array();
-    bool next_element(bool& has_element);
+    bool next_element(bool& has_element) {
+        // The common case inline: the first element, or a comma and a value.
+        if (!failed_) {
+            skip_blanks();
+            if (pos_ + 1 < text_.size()) {
+                const char c = text_[pos_];
+                const char after = text_[pos_ + 1];
+                if (first_ ? c != ']'
+                           : c == ',' && static_cast<unsigned char>(after) > ' ' && after != ']') {
+                    pos_ += first_ ? 0 : 1;
+                    first_ = false;
+                    has_element = true;
+                    return true;
+                }
+            }
+        }
+        return next_element_slow(has_element);
+    }
     bool end_fixed_array(std::size_t fields_read);
 
     // Content mode reads values that were already checked and buffered: an
@@ -222,9 +262,15 @@ class Reader {
     // Errors at the byte about to be read ("peek" errors point one past it).
     bool peek_error(std::string message);
 
+    bool next_key_slow(std::string_view& key, bool& has_key);
+    bool next_element_slow(bool& has_element);
     bool enter_nested();
-    void leave_nested() { ++depth_left_; }
-    std::size_t depth() const { return static_cast<std::size_t>(kNestingLimit - depth_left_); }
+    // A closed container was a value of the one around it, which has thus
+    // read its first element or key.
+    void leave_nested() {
+        ++depth_left_;
+        first_ = false;
+    }
     bool parse_ident(std::string_view rest);
     // How much of a number is converted: nothing (the syntax is checked and
     // value.text set), integers only, or everything.
@@ -251,8 +297,8 @@ class Reader {
     bool pending_colon_ = false;
     bool content_mode_ = false;
     int depth_left_ = kNestingLimit;
-    // Per open container: no element or key read yet.
-    std::bitset<kNestingLimit + 1> first_;
+    // The open container has no element or key read yet.
+    bool first_ = false;
     bool failed_ = false;
     Error error_;
     std::string scratch_;
