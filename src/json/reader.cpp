@@ -427,7 +427,7 @@ bool Reader::parse_number_body(bool negative, Number& value, Convert convert) {
             return fail_here("invalid number");
         while (is_digit(peek_byte())) ++pos_;
     }
-    value.text = text_.substr(start, pos_ - start);
+    value.text = std::string_view(text_.data() + start, pos_ - start);
     if (convert == Convert::None) return true;
     if (!is_float) {
         if (!negative) {

@@ -281,7 +281,7 @@ class Reader {
     bool parse_string_body(std::string_view& value, bool validate) {
         const PlainRun run = scan_plain_run(text_, pos_);
         if (run.end < text_.size() && text_[run.end] == '"') {
-            value = text_.substr(pos_, run.end - pos_);
+            value = std::string_view(text_.data() + pos_, run.end - pos_);
             pos_ = run.end + 1;
             return !validate || !run.non_ascii || check_utf8(value);
         }

@@ -17,8 +17,20 @@ std::uint64_t text_hash(std::string_view text) {
         h = (h ^ word) * 0xBF58476D1CE4E5B9ULL;
         h ^= h >> 31;
     }
+    // The last bytes in fixed-size loads (which may overlap: the length is
+    // already in the hash), as a copy of a variable length is a call.
+    const std::size_t left = text.size() - i;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
     std::uint64_t rest = 0;
-    std::memcpy(&rest, text.data() + i, text.size() - i);
+    if (left >= 4) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, p, sizeof head);
+        std::memcpy(&tail, p + left - 4, sizeof tail);
+        rest = (std::uint64_t{head} << 32) | tail;
+    } else if (left > 0) {
+        rest = std::uint64_t{p[0]} << 16 | std::uint64_t{p[left / 2]} << 8 | p[left - 1];
+    }
     h = (h ^ rest) * 0x94D049BB133111EBULL;
     return h ^ (h >> 29);
 }
