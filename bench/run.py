@@ -611,6 +611,7 @@ def bench_per_record(table, args, figures):
                     baseline_rows += baseline_work(args, path, records)
                 if symbols == 16:
                     baseline_rows.append(("resident memory of the loaded log", ours, theirs, None))
+                    figures["held_per_record"] = (ours["held"] / records, theirs["held"] / records)
         figures.update({f"seek_ns_{symbols}": value for symbols, value in ns.items()})
     if args.baseline:
         table.section(f"Against the baseline build in {args.baseline}")
@@ -1154,7 +1155,12 @@ def goals(figures):
     if "update_ns" in figures:
         t = figures["update_ns"]
         out.append(("Indicator.update of Ema from Python under 60 ns", f"{t:.1f} ns", t < 60))
-    for name in ("Sma", "Ema", "StdDev", "Variance", "LinearRegression", "LinRegSlope", "Tsf"):
+    if "held_per_record" in figures:
+        ours, theirs = figures["held_per_record"]
+        out.append(("memory of a loaded record no larger than the baseline's",
+                    f"{ours:.0f} bytes against {theirs:.0f}", ours <= theirs))
+    for name in ("Sma", "Ema", "Wma", "Dema", "Tema", "T3", "Trima", "Kama", "MidPoint",
+                 "StdDev", "Variance", "LinearRegression", "LinRegSlope", "Tsf"):
         if f"talib_{name}" in figures:
             r = figures[f"talib_{name}"]
             out.append((f"compute {name} within 1.5x of TA-Lib's time", f"{r:.2f}x its time", r <= 1.5))
