@@ -370,21 +370,20 @@ bool Reader::read_bool(bool& value) {
 }
 
 bool Reader::read_number(Number& value) {
-    ValueKind kind;
-    if (!peek_value(kind)) return false;
-    if (kind != ValueKind::Number) return fail_invalid_type("a number");
-    const bool negative = text_[pos_] == '-';
-    if (negative) ++pos_;
-    return parse_number_body(negative, value);
+    return read_number_as(value, Convert::All);
 }
 
 bool Reader::read_number_text(Number& value) {
+    return read_number_as(value, Convert::Integers);
+}
+
+bool Reader::read_number_as(Number& value, Convert convert) {
     ValueKind kind;
     if (!peek_value(kind)) return false;
     if (kind != ValueKind::Number) return fail_invalid_type("a number");
     const bool negative = text_[pos_] == '-';
     if (negative) ++pos_;
-    return parse_number_body(negative, value, Convert::Integers);
+    return parse_number_body(negative, value, convert);
 }
 
 bool Reader::parse_number_body(bool negative, Number& value, Convert convert) {

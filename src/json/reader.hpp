@@ -276,6 +276,7 @@ class Reader {
     // value.text set), integers only, or everything.
     enum class Convert { None, Integers, All };
     bool parse_number_body(bool negative, Number& value, Convert convert = Convert::All);
+    bool read_number_as(Number& value, Convert convert);
     // The fast path of a string without escapes is inline; a string with
     // escapes is decoded out of line.
     bool parse_string_body(std::string_view& value, bool validate) {
