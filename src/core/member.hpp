@@ -134,6 +134,16 @@ concept RunsCloses = requires(Member& member, std::span<const double> x, double*
     { member.run_closes(x, out) } -> std::same_as<std::optional<std::size_t>>;
 };
 
+// run_closes built for processors with fused multiply-add, as run_rows_fma
+// below: a member whose run_closes uses fma marks it always_inline so that it
+// compiles into this build.
+template <class Member>
+__attribute__((target("fma"))) std::optional<std::size_t> run_closes_fma(Member& member,
+                                                                         std::span<const double> x,
+                                                                         double* out) {
+    return member.run_closes(x, out);
+}
+
 // Whether no value is NaN or infinite (x - x is 0 for finite x only).
 inline bool all_finite(std::span<const double> x) {
     constexpr std::size_t kBlock = 1024;
@@ -239,7 +249,11 @@ class MemberIndicator final : public Indicator {
         }
         if constexpr (!multi && std::is_same_v<Reads, ReadsClose> && RunsCloses<Member>) {
             if (all_finite(columns.close)) {
-                member_.run_closes(columns.close, columns_out[0]);
+                if (has_fma()) {
+                    run_closes_fma(member_, columns.close, columns_out[0]);
+                } else {
+                    member_.run_closes(columns.close, columns_out[0]);
+                }
                 return;
             }
         }

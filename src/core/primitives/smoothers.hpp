@@ -42,6 +42,10 @@ class SeededSmoother {
     bool seeded() const { return seeded_; }
     double value() const { return value_; }
     std::size_t period() const { return period_; }
+    const Rule& rule() const { return rule_; }
+    // A seeded smoother continues from `value`, the result of updates that
+    // a caller ran outside it with rule().
+    void resume(double value) { value_ = value; }
 
   private:
     Rule rule_;
