@@ -2,20 +2,14 @@
 // efficiency ratio (net move over path length) of the last er_period changes.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
 #include "core/indicators/moving_averages/moving_averages.hpp"
 #include "core/primitives/capped_deque.hpp"
 #include "core/primitives/column_run.hpp"
-
-// Lanes pass between inlined helpers of this file only, never across a
-// call whose convention could differ.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#include "core/primitives/lanes.hpp"
 
 namespace zentak::core::moving_averages {
 namespace {
@@ -47,12 +41,13 @@ class Kama {
     // step(x[i]) for every i; once the window holds only values of x, it is
     // read from x, and the ring takes the last window at the end. The moves
     // |x[k] - x[k - 1]| are taken once per chunk of rows; the path lengths of
-    // kGroup windows are summed side by side from them, each in the order
+    // a few windows are summed side by side from them, each in the order
     // step sums it (its first term, |oldest - oldest|, adds nothing to 0.0),
     // and their smoothing constants come before the one chain that needs the
-    // previous average, so that one group's sums overlap with the chain of
-    // the group before. Inlined into the batch loop's fma build, whose lanes
-    // are twice as wide.
+    // previous average. The groups stay small: the chain's waiting steps
+    // fill the scheduler, and a long one keeps the next group's sums from
+    // overlapping with it. Inlined, so that the batch loop's fma build has
+    // its own copy with the shorter instruction forms.
     [[gnu::always_inline]] std::optional<std::size_t> run_closes(std::span<const double> x,
                                                                  double* out) {
         const std::size_t n = window_.capacity();
@@ -60,7 +55,7 @@ class Kama {
         std::size_t i = step_rows(x, n, out, last, [this](double v) { return step(v); });
         if (i == x.size()) return last;
         constexpr std::size_t kChunk = 2048;
-        constexpr std::size_t kGroups = 4;
+        constexpr std::size_t kGroups = 2;
         constexpr std::size_t kGroup = kGroups * kLanes;
         std::vector<double> chunk_moves(kChunk + n);
         const double* v = x.data();
@@ -78,15 +73,16 @@ class Kama {
                 std::array<Lanes, kGroups> volatility{};
                 for (std::size_t k = i + 2 - n; k <= i; ++k) {
                     for (std::size_t g = 0; g < kGroups; ++g) {
-                        volatility[g] += load(moves + k + kLanes * g);
+                        volatility[g] += load_lanes(moves + k + kLanes * g);
                     }
                 }
                 std::array<double, kGroup> sc;
                 for (std::size_t g = 0; g < kGroups; ++g) {
                     const std::size_t row = i + kLanes * g;
-                    const Lanes direction = abs(load(v + row) - load(v + row + 1 - n));
+                    const Lanes direction =
+                        abs_lanes(load_lanes(v + row) - load_lanes(v + row + 1 - n));
                     const Lanes lanes = smoothing(direction, volatility[g]);
-                    std::memcpy(sc.data() + kLanes * g, &lanes, sizeof lanes);
+                    store_lanes(sc.data() + kLanes * g, lanes);
                 }
                 for (std::size_t j = 0; j < kGroup; ++j) {
                     value = advance(sc[j], v[i + j], value);
@@ -106,21 +102,6 @@ class Kama {
     }
 
   private:
-    // Four windows side by side.
-    static constexpr std::size_t kLanes = 4;
-    using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
-    using LaneBits = std::uint64_t __attribute__((vector_size(kLanes * sizeof(double))));
-
-    [[gnu::always_inline]] static Lanes load(const double* p) {
-        Lanes lanes;
-        std::memcpy(&lanes, p, sizeof lanes);
-        return lanes;
-    }
-    [[gnu::always_inline]] static Lanes abs(Lanes lanes) {
-        const LaneBits sign = LaneBits{} + (std::uint64_t(1) << 63);
-        return std::bit_cast<Lanes>(std::bit_cast<LaneBits>(lanes) & ~sign);
-    }
-
     // The smoothing constant from the window's net move and path length, for
     // one window or for lanes of them.
     template <class T>
