@@ -134,6 +134,16 @@ concept RunsCloses = requires(Member& member, std::span<const double> x, double*
     { member.run_closes(x, out) } -> std::same_as<std::optional<std::size_t>>;
 };
 
+// run_closes built for processors with fused multiply-add, as run_rows_fma
+// below: a member whose run_closes uses fma marks it always_inline so that it
+// compiles into this build.
+template <class Member>
+__attribute__((target("fma"))) std::optional<std::size_t> run_closes_fma(Member& member,
+                                                                         std::span<const double> x,
+                                                                         double* out) {
+    return member.run_closes(x, out);
+}
+
 // Whether no value is NaN or infinite (x - x is 0 for finite x only).
 inline bool all_finite(std::span<const double> x) {
     constexpr std::size_t kBlock = 1024;
@@ -238,11 +248,19 @@ class MemberIndicator final : public Indicator {
             columns_out[k] = out[k].data();
         }
         if constexpr (!multi && std::is_same_v<Reads, ReadsClose> && RunsCloses<Member>) {
-            if (all_finite(columns.close)) {
-                member_.run_closes(columns.close, columns_out[0]);
-                return;
-            }
+            const std::size_t start = run_finite_closes(columns.close, columns_out[0]);
+            if (start == columns.rows()) return;
+            // From the first chunk with a non-finite close on, row by row.
+            BarColumns rest;
+            rest.close = columns.close.subspan(start);
+            run_member_rows(rest, {columns_out[0] + start});
+            return;
         }
+        run_member_rows(columns, columns_out);
+    }
+
+  private:
+    void run_member_rows(const BarColumns& columns, std::array<double*, K> columns_out) {
         // Moved, so the member's buffers are not copied.
         auto run = has_fma() ? run_rows_fma<Reads>(std::move(member_), columns, columns_out)
                              : run_rows<Reads>(std::move(member_), columns, columns_out);
@@ -256,7 +274,29 @@ class MemberIndicator final : public Indicator {
         }
     }
 
-  private:
+    // The member's column run over the closes a chunk at a time, each chunk
+    // checked for finite closes just before it runs, so that the run finds
+    // it in cache. Answers the first row not run: the end, or the start of
+    // the first chunk with a non-finite close. Each run starts by stepping
+    // through the member's first window, so a member with a long one is
+    // checked and run whole.
+    std::size_t run_finite_closes(std::span<const double> close, double* out) {
+        constexpr std::size_t kChunk = std::size_t{1} << 15;
+        const std::size_t chunk = member_.warmup() <= kChunk / 32 ? kChunk : close.size();
+        std::size_t start = 0;
+        while (start < close.size()) {
+            const auto closes = close.subspan(start, std::min(chunk, close.size() - start));
+            if (!all_finite(closes)) break;
+            if (has_fma()) {
+                run_closes_fma(member_, closes, out + start);
+            } else {
+                member_.run_closes(closes, out + start);
+            }
+            start += closes.size();
+        }
+        return start;
+    }
+
     std::optional<double> answer(const Result& result) {
         if constexpr (multi) {
             if (!result) return std::nullopt;

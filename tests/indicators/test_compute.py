@@ -210,17 +210,35 @@ def test_package_compute_refusals(call, error, message):
         call()
 
 
+# Closes that reach the column runs' edge cases: "mixed" has huge values that make a running
+# sum drift, runs of equal extremes and both zeros; "zeros" makes the zeros the extremes (the
+# MidPoint tie rule) and gives flat windows (a Kama path length of 0); "largest" overflows the
+# EMA seeds and mixes and takes the mid-point's halving side; "late fault" puts a NaN and an
+# infinity past the batch loop's first chunk of closes, so the finite chunks before them run
+# from the column and the rest row by row.
+CLOSE_KINDS = {
+    "mixed": lambda rng: rng.choice([1e16, -3e15, 0.0, -0.0, 2.0, -2.0, rng.random()]),
+    "zeros": lambda rng: rng.choice([0.0, -0.0, 0.0, -0.0, 1.0, -1.0]),
+    "largest": lambda rng: rng.choice([1.7e308, -1.7e308, 9e307, -9e307, 1.0]),
+    "late fault": lambda rng: rng.random(),
+}
+
+
 @pytest.mark.parametrize("name, params", [("Sma", (1,)), ("Sma", (5,)), ("Wma", (1,)), ("Wma", (4,)),
-                                          ("Kama", (1, 2, 30)), ("Kama", (4, 2, 30)),
-                                          ("MidPoint", (1,)), ("MidPoint", (5,)), ("Trima", (1,)), ("Trima", (6,))])
-@pytest.mark.parametrize("length", [0, 3, 4, 5, 6, 700, 9000])
-def test_all_finite_closes_read_from_the_column_equal_streaming(name, params, length):
-    # These members read their window from the column when every close is finite: the answers
-    # stay those of streaming bit for bit, through the first window, the runs of 16 windows
-    # that end in a fresh sum, the huge values that make a running sum drift, and runs of equal
-    # extremes and of both zeros.
+                                          ("Kama", (1, 2, 30)), ("Kama", (4, 2, 30)), ("Kama", (10, 2, 30)),
+                                          ("MidPoint", (1,)), ("MidPoint", (5,)), ("MidPoint", (14,)),
+                                          ("Trima", (1,)), ("Trima", (6,)), ("Dema", (1,)), ("Tema", (3,)),
+                                          ("T3", (2, 0.7))])
+@pytest.mark.parametrize("length", [0, 3, 4, 5, 6, 700, 9000, 40000])
+@pytest.mark.parametrize("kind", sorted(CLOSE_KINDS))
+def test_closes_read_from_the_column_equal_streaming(name, params, length, kind):
+    # These members read their window from the column while the closes are finite: the
+    # answers stay those of streaming bit for bit, through the first window, the blocks and
+    # lanes of a run, and the chunks of the batch loop.
     rng = random.Random(sum(params) * 1000 + length)
-    closes = [rng.choice([1e16, -3e15, 0.0, -0.0, 2.0, -2.0, rng.random()]) for _ in range(length)]
+    closes = [CLOSE_KINDS[kind](rng) for _ in range(length)]
+    if kind == "late fault" and length > 35000:
+        closes[33000], closes[35000] = math.nan, math.inf
     indicator = Indicator(name, params)
     streamed = [indicator.update(x) for x in closes]
     assert mismatches(streamed, compute(name, params, array.array("d", closes))) == []

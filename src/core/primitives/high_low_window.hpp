@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "core/primitives/growth.hpp"
@@ -103,5 +107,60 @@ class HighLowWindow {
     SlidingMax highs_;
     SlidingMax negated_lows_;
 };
+
+// The same blocked scheme over a column, for the windows of the n values of
+// x ending at each row from `first` (at least n - 1) on; of equal values the
+// OLDEST counts (which differs only for the two zeros). Blocks of n rows
+// start at the first window's start; a window is the end of the previous
+// block, whose suffix extremes a backward pass took, and the start of the
+// current one, whose prefix extremes the forward pass carries. No branch
+// depends on the data. Hands them over a block at a time:
+//     emit(row, count, highest, lowest)
+// for the windows ending at rows row to row + count - 1.
+template <class Emit>
+void column_window_extremes(std::span<const double> x, std::size_t n, std::size_t first,
+                            Emit&& emit) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::size_t origin = first + 1 - n;
+    const double* v = x.data() + origin;
+    const std::size_t rows = x.size() - origin;
+    // The previous block's extremes after offset o, at o (none at n - 1),
+    // and the current block's windows.
+    std::vector<double> columns(4 * n);
+    double* suffix_highs = columns.data();
+    double* suffix_lows = suffix_highs + n;
+    double* highs = suffix_lows + n;
+    double* lows = highs + n;
+    // Takes them for the block at `start`; answers the whole block's.
+    const auto close_block = [&](std::size_t start) {
+        double high = -inf;
+        double low = inf;
+        for (std::size_t o = n; o-- > 0;) {
+            suffix_highs[o] = high;
+            suffix_lows[o] = low;
+            const double y = v[start + o];
+            high = high > y ? high : y;
+            low = low < y ? low : y;
+        }
+        return std::pair(high, low);
+    };
+    const auto whole = close_block(0);
+    emit(first, 1, &whole.first, &whole.second);
+    for (std::size_t start = n; start < rows; start += n) {
+        const std::size_t count = std::min(n, rows - start);
+        double high = -inf;
+        double low = inf;
+        for (std::size_t o = 0; o < count; ++o) {
+            const double y = v[start + o];
+            high = y > high ? y : high;
+            low = y < low ? y : low;
+            highs[o] = high > suffix_highs[o] ? high : suffix_highs[o];
+            lows[o] = low < suffix_lows[o] ? low : suffix_lows[o];
+        }
+        emit(origin + start, count, static_cast<const double*>(highs),
+             static_cast<const double*>(lows));
+        if (start + count < rows) close_block(start);
+    }
+}
 
 }  // namespace zentak::core

@@ -42,6 +42,10 @@ class SeededSmoother {
     bool seeded() const { return seeded_; }
     double value() const { return value_; }
     std::size_t period() const { return period_; }
+    const Rule& rule() const { return rule_; }
+    // A seeded smoother continues from `value`, the result of updates that
+    // a caller ran outside it with rule().
+    void resume(double value) { value_ = value; }
 
   private:
     Rule rule_;
@@ -77,11 +81,13 @@ using Ema = SeededSmoother<ExponentialRule>;
 using WilderSmoother = SeededSmoother<WilderRule>;
 
 // The mid-point of two extremes that never overflows: halves first when either
-// is beyond half the largest double.
-inline double midpoint(double hi, double lo) {
+// is beyond half the largest double. For one pair or for lanes of pairs.
+template <class T>
+inline T midpoint(T hi, T lo) {
     constexpr double half_max = 8.988465674311579e307;
-    if (std::fabs(hi) <= half_max && std::fabs(lo) <= half_max) return (hi + lo) * 0.5;
-    return lo * 0.5 + hi * 0.5;
+    // |v| <= half_max, written so that lanes compare too; NaN fails it.
+    const auto within = [](T v) { return v <= half_max && v >= -half_max; };
+    return within(hi) && within(lo) ? (hi + lo) * 0.5 : lo * 0.5 + hi * 0.5;
 }
 
 }  // namespace zentak::core
