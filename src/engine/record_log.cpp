@@ -155,6 +155,22 @@ void read_piece(std::string_view text, std::size_t index, std::size_t begin, std
     reading.bytes_done.fetch_add(end - begin, std::memory_order_relaxed);
 }
 
+constexpr unsigned kind_bit(market::RecordKind kind) {
+    return 1u << static_cast<unsigned>(kind);
+}
+
+// The kinds copied together: the book kinds share the level table; the
+// kinds that are rare in a log go last, in one pass.
+constexpr unsigned kCopyPasses[] = {
+    kind_bit(market::RecordKind::BookSnapshot) | kind_bit(market::RecordKind::BookDelta),
+    kind_bit(market::RecordKind::Trade),
+    kind_bit(market::RecordKind::Ticker),
+    kind_bit(market::RecordKind::Funding) | kind_bit(market::RecordKind::OrderUpdate) |
+        kind_bit(market::RecordKind::BalanceUpdate) | kind_bit(market::RecordKind::Subscribed) |
+        kind_bit(market::RecordKind::Disconnected) | kind_bit(market::RecordKind::Reconnected) |
+        kind_bit(market::RecordKind::Derivatives),
+};
+
 // Copies (or moves) each record's payload from its piece into the log's
 // tables, in the order of the records, with the pair ids of the log.
 class PayloadCopy {
@@ -230,7 +246,30 @@ class PayloadCopy {
         }
     }
 
+    // Frees the pieces' tables of the kinds in `kinds`, all copied.
+    void release(unsigned kinds) {
+        using market::RecordKind;
+        const auto has = [&](RecordKind kind) { return (kinds & kind_bit(kind)) != 0; };
+        for (Piece& piece : pieces_) {
+            market::MarketTables& t = piece.tables;
+            if (has(RecordKind::Funding)) free(t.fundings);
+            if (has(RecordKind::Trade)) free(t.trades);
+            if (has(RecordKind::Ticker)) free(t.tickers);
+            if (has(RecordKind::BookSnapshot)) free(t.snapshots);
+            if (has(RecordKind::BookDelta)) free(t.deltas);
+            if (has(RecordKind::BookSnapshot) && has(RecordKind::BookDelta)) free(t.levels);
+            if (has(RecordKind::OrderUpdate)) free(t.orders);
+            if (has(RecordKind::BalanceUpdate)) free(t.balances);
+            if (has(RecordKind::Subscribed)) free(t.channels);
+            if (has(RecordKind::Derivatives)) free(t.derivatives);
+        }
+    }
+
   private:
+    template <class T>
+    static void free(std::vector<T>& table) {
+        std::vector<T>().swap(table);
+    }
     template <class T, class U>
     static std::uint32_t add(std::vector<T>& table, U&& value) {
         table.push_back(std::forward<U>(value));
@@ -298,14 +337,20 @@ std::unique_ptr<RecordLog::Data> lay_out(std::vector<Piece>& pieces, Cancellatio
         if (!sort_by_ts(own, cancel)) return nullptr;
     }
 
+    // Payloads are copied a few kinds at a time, and the pieces' tables of
+    // those kinds freed before the next, so that the pieces and the log are
+    // never both held whole.
     PayloadCopy payloads(pieces, data->payloads);
     payloads.reserve(records);
     constexpr std::size_t kPollEvery = std::size_t{1} << 16;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (i % kPollEvery == 0 && cancel.poll_now()) return nullptr;
-        payloads.copy(records[i]);
-        ++data->kind_counts[counted_kind(data->payloads, records[i])];
+    for (const unsigned kinds : kCopyPasses) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i % kPollEvery == 0 && cancel.poll_now()) return nullptr;
+            if (kinds & kind_bit(records[i].kind)) payloads.copy(records[i]);
+        }
+        payloads.release(kinds);
     }
+    for (const LogRecord& r : records) ++data->kind_counts[counted_kind(data->payloads, r)];
     if (!records.empty()) {
         data->first_ts = records.front().ts;
         data->last_ts = records.front().ts;
@@ -421,6 +466,9 @@ std::expected<LoadOutcome, EngineError> RecordLog::load(std::string_view text, C
         return std::unexpected(EngineError::data("a log holds at most 4294967295 records"));
     }
 
+    // What the pieces freed while they grew goes back before the log is laid
+    // out beside them.
+    return_freed_memory();
     auto data = lay_out(pieces, cancel);
     // A last look before the new log takes the old one's place: once it has, the
     // load has happened.
